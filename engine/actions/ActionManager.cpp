@@ -1,0 +1,217 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Assert.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+    compact();
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    ENGINE_ASSERT(action != nullptr, "addAction: null action");
+    ENGINE_ASSERT(target != nullptr, "addAction: null target");
+    if (!action || !target) return;
+    Entry* e = find(target);
+    if (!e || e->dead) {
+        if (e) {
+            // A target emptied earlier in this step loop comes back to life.
+            e->dead = false;
+        } else {
+            e = new Entry{target, {}, paused, false, 0};
+            target->retain();
+            entries_.push_back(e);
+            index_[target] = e;
+        }
+        e->paused = paused;
+    }
+    ENGINE_ASSERT(std::find(e->actions.begin(), e->actions.end(), action) == e->actions.end(),
+                  "addAction: action already running on this target");
+    action->retain();
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::discardAction(Entry* e, size_t index) {
+    Action* a = e->actions[index];
+    if (!a) return;
+    e->actions[index] = nullptr;
+    if (updating_) {
+        graveyard_.push_back(a);
+    } else {
+        a->release();
+    }
+    bool any = std::any_of(e->actions.begin(), e->actions.end(), [](Action* x) { return x != nullptr; });
+    if (!any) discardEntry(e);
+}
+
+void ActionManager::discardEntry(Entry* e) {
+    if (e->dead) return;
+    e->dead = true;
+    if (!updating_) compact();
+}
+
+void ActionManager::compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < entries_.size(); ++r) {
+        Entry* e = entries_[r];
+        auto& acts = e->actions;
+        acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
+        if (acts.empty()) e->dead = true;
+        if (e->dead) {
+            index_.erase(e->target);
+            graveyard_.push_back(e->target);
+            delete e;
+        } else {
+            entries_[w++] = e;
+        }
+    }
+    entries_.resize(w);
+    // Releasing may destroy nodes whose destructors touch this manager: take the list first.
+    std::vector<Ref*> dead;
+    dead.swap(graveyard_);
+    for (Ref* r : dead) r->release();
+}
+
+void ActionManager::removeAllActions() {
+    for (Entry* e : entries_) {
+        for (size_t i = 0; i < e->actions.size(); ++i) {
+            if (Action* a = e->actions[i]) {
+                e->actions[i] = nullptr;
+                graveyard_.push_back(a);
+            }
+        }
+        e->dead = true;
+    }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* e = find(target);
+    if (!e || e->dead) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (Action* a = e->actions[i]) {
+            e->actions[i] = nullptr;
+            graveyard_.push_back(a);
+        }
+    }
+    e->dead = true;
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Entry* e = find(action->getOriginalTarget());
+    if (!e || e->dead) return;
+    auto it = std::find(e->actions.begin(), e->actions.end(), action);
+    if (it != e->actions.end()) discardAction(e, static_cast<size_t>(it - e->actions.begin()));
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* e = find(target);
+    if (!e || e->dead) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            discardAction(e, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    Entry* e = find(target);
+    if (!e || e->dead) return;
+    // discardAction may compact the entry away when the last action goes: stop then.
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            bool last = true;
+            for (size_t j = 0; j < e->actions.size(); ++j)
+                if (j != i && e->actions[j]) last = false;
+            discardAction(e, i);
+            if (last) return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Entry* e = find(target);
+    if (!e || e->dead) return nullptr;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    Entry* e = find(target);
+    if (!e || e->dead) return 0;
+    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
+}
+
+size_t ActionManager::targetCount() const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](Entry* e) { return !e->dead; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    Entry* e = find(target);
+    return e && e->paused;
+}
+
+std::vector<Node*> ActionManager::pauseAllRunningActions() {
+    std::vector<Node*> paused;
+    for (Entry* e : entries_) {
+        if (!e->dead && !e->paused) {
+            e->paused = true;
+            paused.push_back(e->target);
+        }
+    }
+    return paused;
+}
+
+void ActionManager::resumeTargets(const std::vector<Node*>& targets) {
+    for (Node* n : targets) resumeTarget(n);
+}
+
+void ActionManager::update(float dt) {
+    if (updating_) return;  // re-entrant ticks are ignored
+    updating_ = true;
+    size_t entryCount = entries_.size();
+    for (size_t i = 0; i < entryCount; ++i) entries_[i]->stepCount = entries_[i]->actions.size();
+    for (size_t i = 0; i < entryCount; ++i) {
+        Entry* e = entries_[i];
+        if (e->dead || e->paused) continue;
+        for (size_t k = 0; k < e->stepCount && k < e->actions.size(); ++k) {
+            Action* a = e->actions[k];
+            if (!a) continue;
+            a->step(dt);
+            // The step may have removed this action, all of the target's actions, or paused it.
+            if (e->actions[k] != a) continue;
+            if (a->isDone()) {
+                a->stop();
+                if (e->actions[k] == a) discardAction(e, k);
+            }
+            if (e->dead || e->paused) break;
+        }
+    }
+    updating_ = false;
+    compact();
+}
+
+}  // namespace engine

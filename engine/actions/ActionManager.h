@@ -1,0 +1,61 @@
+#pragma once
+// Runs actions on their targets, once per frame. The manager retains each target while it has
+// actions, so a node that is released elsewhere lives until its actions end or are removed.
+// Actions and targets may be added or removed from inside a step: removals take effect at
+// once (the action is not stepped again) and objects are freed after the step loop.
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+public:
+    ActionManager() = default;
+    ~ActionManager() override;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t numberOfRunningActionsInTarget(const Node* target) const;
+    size_t targetCount() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+    // Pauses every target; returns the ones that were running, for resumeTargets.
+    std::vector<Node*> pauseAllRunningActions();
+    void resumeTargets(const std::vector<Node*>& targets);
+
+    // Steps every action of every unpaused target.
+    void update(float dt);
+
+private:
+    struct Entry {
+        Node* target;                  // retained
+        std::vector<Action*> actions;  // retained; null slots are removed actions
+        bool paused = false;
+        bool dead = false;             // no actions left; freed after the step loop
+        size_t stepCount = 0;          // actions present when the step loop began
+    };
+    Entry* find(const Node* target) const;
+    void discardAction(Entry* e, size_t index);
+    void discardEntry(Entry* e);
+    void compact();
+
+    std::vector<Entry*> entries_;                   // in order of first action
+    std::unordered_map<const Node*, Entry*> index_;
+    std::vector<Ref*> graveyard_;                    // released after the step loop
+    bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/NullRenderer.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void NullRenderer::beginFrame(const FrameSetup& setup) {
+    frame_ = setup;
+    records_.clear();
+    scissors_.clear();
+    ++frames_;
+}
+
+void NullRenderer::add(DrawRecord r, const Node* source) {
+    r.scissored = !scissors_.empty();
+    if (recording_ && source) {
+        r.sourceClass = source->className();
+        r.sourceName = source->getName();
+    }
+    records_.push_back(std::move(r));
+}
+
+static Rect boundsOf(const Vertex* v, size_t n) {
+    if (n == 0) return {};
+    float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].pos.x);
+        x1 = std::max(x1, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y);
+        y1 = std::max(y1, v[i].pos.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void NullRenderer::drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount,
+                             BlendFunc blend, ProgramKind program, const Node* source) {
+    DrawRecord r{DrawRecord::Kind::Quads, texture, quadCount, blend, program, {}, {}, {}, {}, false};
+    if (recording_ && quadCount > 0) {
+        r.firstQuadBounds = boundsOf(vertices, 4);
+        r.firstColor = vertices[0].color;
+    }
+    add(std::move(r), source);
+}
+
+void NullRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                                 const uint16_t* indices, size_t indexCount, BlendFunc blend,
+                                 ProgramKind program, const Node* source) {
+    DrawRecord r{DrawRecord::Kind::Triangles, texture, indexCount, blend, program, {}, {}, {}, {}, false};
+    if (recording_ && vertexCount > 0) {
+        r.firstQuadBounds = boundsOf(vertices, vertexCount);
+        r.firstColor = vertices[0].color;
+    }
+    add(std::move(r), source);
+}
+
+}  // namespace engine

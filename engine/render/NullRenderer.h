@@ -1,0 +1,56 @@
+#pragma once
+// A renderer that draws nothing and records every call, for tests and the headless driver.
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct DrawRecord {
+    enum class Kind { Quads, Triangles } kind;
+    const Texture2D* texture;
+    size_t count;          // quads or indices
+    BlendFunc blend;
+    ProgramKind program;
+    std::string sourceClass;
+    std::string sourceName;
+    Rect firstQuadBounds;  // bounds of the first quad/triangle set, world coordinates
+    Color4B firstColor;
+    bool scissored;
+};
+
+class NullRenderer : public Renderer {
+public:
+    const char* name() const override { return "null"; }
+    void beginFrame(const FrameSetup& setup) override;
+    void endFrame() override {}
+    void drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount, BlendFunc blend,
+                   ProgramKind program, const Node* source) override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendFunc blend, ProgramKind program,
+                       const Node* source) override;
+    void pushScissor(const Rect& rect) override { scissors_.push_back(rect); }
+    void popScissor() override {
+        if (!scissors_.empty()) scissors_.pop_back();
+    }
+    int scissorDepth() const override { return static_cast<int>(scissors_.size()); }
+    int drawCallsThisFrame() const override { return static_cast<int>(records_.size()); }
+
+    // When off, calls are only counted (benchmarks).
+    void setRecording(bool on) { recording_ = on; }
+    const std::vector<DrawRecord>& records() const { return records_; }
+    const FrameSetup& lastFrame() const { return frame_; }
+    int frames() const { return frames_; }
+
+private:
+    void add(DrawRecord r, const Node* source);
+    std::vector<DrawRecord> records_;
+    std::vector<Rect> scissors_;
+    FrameSetup frame_;
+    int frames_ = 0;
+    int counted_ = 0;
+    bool recording_ = true;
+};
+
+}  // namespace engine
