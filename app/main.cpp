@@ -1,1 +1,37 @@
-int main() { return 0; }
+// The program entry: `berrywick` opens the game in a window; `berrywick --headless` runs the
+// same loop without one (see LaunchOptions for the switches).
+#include <cstdio>
+#include <string>
+
+#include "EngineDemo.h"
+#include "engine/core/Director.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/LaunchOptions.h"
+
+int main(int argc, char** argv) {
+    engine::LaunchOptions options;
+    std::string error;
+    if (!engine::LaunchOptions::parse(argc, argv, options, error)) {
+        if (error == "help") {
+            std::fputs(engine::LaunchOptions::usage(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "berrywick: %s\n%s", error.c_str(), engine::LaunchOptions::usage());
+        return 2;
+    }
+    engine::LaunchOptions::setCurrent(options);
+
+    int code;
+    {
+        EngineDemoApp app;
+        if (options.headless) {
+            engine::HeadlessDriver driver(options);
+            code = driver.run(app);
+        } else {
+            std::fprintf(stderr, "berrywick: the desktop window is not part of this build yet; use --headless\n");
+            code = 2;
+        }
+        engine::Director::destroyInstance();
+    }
+    return code;
+}

@@ -30,6 +30,10 @@ std::string JsonWriter::escape(const std::string& s) {
 
 void JsonWriter::newline() {
     if (!pretty_) return;
+    if (!inline_.empty() && inline_.back()) {
+        out_ += ' ';
+        return;
+    }
     out_ += '\n';
     out_.append(hasItems_.size() * 2, ' ');
 }
@@ -40,9 +44,10 @@ void JsonWriter::beforeValue() {
         return;
     }
     if (!hasItems_.empty()) {
-        if (hasItems_.back()) out_ += ',';
+        bool first = !hasItems_.back();
+        if (!first) out_ += ',';
         hasItems_.back() = true;
-        newline();
+        if (!(first && inline_.back())) newline();
     }
 }
 
@@ -50,21 +55,25 @@ JsonWriter& JsonWriter::beginObject() {
     beforeValue();
     out_ += '{';
     hasItems_.push_back(false);
+    inline_.push_back(false);
     return *this;
 }
 
 JsonWriter& JsonWriter::endObject() {
     bool had = hasItems_.back();
+    bool wasInline = inline_.back();
     hasItems_.pop_back();
-    if (had) newline();
+    inline_.pop_back();
+    if (had && !wasInline) newline();
     out_ += '}';
     return *this;
 }
 
-JsonWriter& JsonWriter::beginArray() {
+JsonWriter& JsonWriter::beginArray(bool inlineItems) {
     beforeValue();
     out_ += '[';
     hasItems_.push_back(false);
+    inline_.push_back(inlineItems);
     return *this;
 }
 

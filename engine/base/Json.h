@@ -12,7 +12,8 @@ public:
 
     JsonWriter& beginObject();
     JsonWriter& endObject();
-    JsonWriter& beginArray();
+    // An inline array keeps its items on one line (short lists of numbers).
+    JsonWriter& beginArray(bool inlineItems = false);
     JsonWriter& endArray();
     JsonWriter& key(const std::string& k);
     JsonWriter& value(const std::string& s);
@@ -30,6 +31,7 @@ private:
     void newline();
     std::string out_;
     std::vector<bool> hasItems_;
+    std::vector<bool> inline_;
     bool afterKey_ = false;
     bool pretty_;
 };

@@ -42,7 +42,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& m) {
 }
 
 void LayerColor::writeTreeFields(JsonWriter& out) const {
-    out.key("color").beginArray().value(displayedColor_.r).value(displayedColor_.g).value(displayedColor_.b)
+    out.key("color").beginArray(true).value(displayedColor_.r).value(displayedColor_.g).value(displayedColor_.b)
         .value(static_cast<int>(displayedOpacity_)).endArray();
 }
 

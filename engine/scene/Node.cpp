@@ -552,8 +552,8 @@ void Node::writeTree(JsonWriter& out) const {
     out.key("name").value(name_);
     out.key("tag").value(tag_);
     out.key("z").value(localZOrder_);
-    out.key("position").beginArray().value(static_cast<double>(position_.x)).value(static_cast<double>(position_.y)).endArray();
-    out.key("size").beginArray().value(static_cast<double>(contentSize_.width)).value(static_cast<double>(contentSize_.height)).endArray();
+    out.key("position").beginArray(true).value(static_cast<double>(position_.x)).value(static_cast<double>(position_.y)).endArray();
+    out.key("size").beginArray(true).value(static_cast<double>(contentSize_.width)).value(static_cast<double>(contentSize_.height)).endArray();
     out.key("visible").value(visible_);
     Rect world = nodeToWorldTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
     out.key("world").beginArray()

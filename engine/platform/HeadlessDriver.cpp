@@ -1,0 +1,202 @@
+#include "engine/platform/HeadlessDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Offscreen.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+HeadlessDriver::HeadlessDriver(const LaunchOptions& options) : options_(options) {}
+
+HeadlessDriver::~HeadlessDriver() {
+    Director* d = Director::getInstance();
+    if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
+}
+
+bool HeadlessDriver::setUp(std::string& error) {
+    int w = options_.windowWidth > 0 ? options_.windowWidth : 768;
+    int h = options_.windowHeight > 0 ? options_.windowHeight : 1280;
+    if (options_.render == "offscreen") {
+        renderer_ = createOffscreenRenderer(w, h, error);
+        if (!renderer_) return false;
+    } else {
+        renderer_ = std::make_unique<NullRenderer>();
+    }
+    Director* d = Director::getInstance();
+    d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    d->setRenderer(renderer_.get());
+    return true;
+}
+
+void HeadlessDriver::frame() {
+    Director::getInstance()->mainLoop(kFrameTime);
+    ++frameCount_;
+}
+
+void HeadlessDriver::frames(int n) {
+    for (int i = 0; i < n && !Director::getInstance()->isEnded(); ++i) frame();
+}
+
+void HeadlessDriver::touchDown(float x, float y) {
+    View* v = Director::getInstance()->getOpenGLView();
+    Vec2 p = v->designToPixel(Vec2(x, y));
+    int id = kTouchId;
+    v->handleTouchesBegin(1, &id, &p.x, &p.y);
+}
+
+void HeadlessDriver::touchMove(float x, float y) {
+    View* v = Director::getInstance()->getOpenGLView();
+    Vec2 p = v->designToPixel(Vec2(x, y));
+    int id = kTouchId;
+    v->handleTouchesMove(1, &id, &p.x, &p.y);
+}
+
+void HeadlessDriver::touchUp(float x, float y) {
+    View* v = Director::getInstance()->getOpenGLView();
+    Vec2 p = v->designToPixel(Vec2(x, y));
+    int id = kTouchId;
+    v->handleTouchesEnd(1, &id, &p.x, &p.y);
+}
+
+static int framesFor(float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); }
+
+int HeadlessDriver::execute(const ScriptStep& s, std::string& error) {
+    const std::string where = "line " + std::to_string(s.line) + ": ";
+    switch (s.kind) {
+        case ScriptStep::Kind::Tap:
+            touchDown(s.x0, s.y0);
+            frame();
+            touchUp(s.x0, s.y0);
+            frame();
+            return 0;
+        case ScriptStep::Kind::Drag: {
+            touchDown(s.x0, s.y0);
+            frame();
+            int n = std::max(1, framesFor(s.seconds));
+            for (int i = 1; i <= n; ++i) {
+                float t = static_cast<float>(i) / static_cast<float>(n);
+                touchMove(s.x0 + (s.x1 - s.x0) * t, s.y0 + (s.y1 - s.y0) * t);
+                frame();
+            }
+            touchUp(s.x1, s.y1);
+            frame();
+            return 0;
+        }
+        case ScriptStep::Kind::Wait:
+            frames(framesFor(s.seconds));
+            return 0;
+        case ScriptStep::Kind::Tree:
+            if (!writeTree(s.text, error)) {
+                error = where + error;
+                return 2;
+            }
+            return 0;
+        case ScriptStep::Kind::Shot:
+            if (!writeFramePng(*renderer_, s.text, error)) {
+                error = where + error;
+                return 2;
+            }
+            return 0;
+        case ScriptStep::Kind::ExpectScene: {
+            Scene* running = Director::getInstance()->getRunningScene();
+            std::string name = running ? running->getName() : std::string("(none)");
+            if (name != s.text) {
+                error = where + "expected scene " + s.text + ", running scene is " + name;
+                return 1;
+            }
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::string HeadlessDriver::treeJson() const {
+    Director* d = Director::getInstance();
+    JsonWriter out;
+    out.beginObject();
+    out.key("frame").value(frameCount_);
+    Scene* s = d->getRunningScene();
+    out.key("scene").value(s ? s->getName() : std::string());
+    Size design = d->getWinSize(), frame = d->getOpenGLView()->getFrameSize(), visible = d->getVisibleSize();
+    Vec2 origin = d->getVisibleOrigin();
+    out.key("design").beginArray(true).value(static_cast<double>(design.width)).value(static_cast<double>(design.height)).endArray();
+    out.key("frameSize").beginArray(true).value(static_cast<double>(frame.width)).value(static_cast<double>(frame.height)).endArray();
+    out.key("visibleOrigin").beginArray(true).value(static_cast<double>(origin.x)).value(static_cast<double>(origin.y)).endArray();
+    out.key("visibleSize").beginArray(true).value(static_cast<double>(visible.width)).value(static_cast<double>(visible.height)).endArray();
+    out.key("root");
+    if (s) {
+        s->writeTree(out);
+    } else {
+        out.null();
+    }
+    out.endObject();
+    return out.str() + "\n";
+}
+
+bool HeadlessDriver::writeTree(const std::string& path, std::string& error) const {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    f << treeJson();
+    f.close();
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int HeadlessDriver::run(Application& app) {
+    std::string error;
+    std::vector<ScriptStep> steps;
+    if (!options_.scriptPath.empty()) {
+        std::ifstream f(options_.scriptPath, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "berrywick: cannot read script %s\n", options_.scriptPath.c_str());
+            return 2;
+        }
+        std::stringstream buf;
+        buf << f.rdbuf();
+        if (!parseScript(buf.str(), steps, error)) {
+            std::fprintf(stderr, "berrywick: %s: %s\n", options_.scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (!setUp(error)) {
+        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        return 2;
+    }
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "berrywick: the application did not start\n");
+        return 2;
+    }
+    // The first frame brings the first scene in.
+    frame();
+    for (const ScriptStep& s : steps) {
+        if (Director::getInstance()->isEnded()) break;
+        int code = execute(s, error);
+        if (code != 0) {
+            std::fprintf(stderr, "berrywick: %s: %s\n", options_.scriptPath.c_str(), error.c_str());
+            return code;
+        }
+    }
+    if (frameCount_ < options_.frames) frames(options_.frames - frameCount_);
+    if (!options_.treePath.empty() && !writeTree(options_.treePath, error)) {
+        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace engine

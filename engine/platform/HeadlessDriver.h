@@ -1,0 +1,48 @@
+#pragma once
+// Runs the real game loop with no window, on a fixed 1/60 s frame clock, fed by a script of
+// player steps (taps, drags, waits) and able to dump the scene tree or the picture.
+// Exit codes: 0 done, 1 an expectation failed, 2 bad usage, script or output file.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/LaunchOptions.h"
+#include "engine/platform/Script.h"
+
+namespace engine {
+
+class Application;
+class Renderer;
+
+class HeadlessDriver {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr int kTouchId = 1;
+
+    explicit HeadlessDriver(const LaunchOptions& options);
+    ~HeadlessDriver();
+
+    // Launches `app`, runs the script and the remaining frames, writes the tree. Returns the exit code.
+    int run(Application& app);
+
+    // Building blocks (also for tests that drive the loop themselves).
+    bool setUp(std::string& error);
+    void frame();
+    void frames(int n);
+    void touchDown(float x, float y);
+    void touchMove(float x, float y);
+    void touchUp(float x, float y);
+    // Executes one step; returns 0 or the exit code to stop with, and sets `error`.
+    int execute(const ScriptStep& step, std::string& error);
+    bool writeTree(const std::string& path, std::string& error) const;
+    std::string treeJson() const;
+    int frameCount() const { return frameCount_; }
+
+private:
+    LaunchOptions options_;
+    std::unique_ptr<Renderer> renderer_;
+    int frameCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Scripts for the headless driver: one step per line, '#' starts a comment.
+//   tap X Y                      touch down and up at a point (design units)
+//   drag X0 Y0 X1 Y1 SECONDS     touch down, move over SECONDS, touch up
+//   wait SECONDS                 run frames
+//   shot FILE.png                write the frame (needs --render offscreen)
+//   tree FILE.json               write the scene tree
+//   expect-scene NAME            fail unless the running scene has that name
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScriptStep {
+    enum class Kind { Tap, Drag, Wait, Shot, Tree, ExpectScene };
+    Kind kind;
+    int line;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, seconds = 0;
+    std::string text;  // file or scene name
+};
+
+// Parses a whole script. On error returns false and sets `error` to "line N: ...".
+bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+
+}  // namespace engine
