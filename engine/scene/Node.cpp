@@ -556,7 +556,7 @@ void Node::writeTree(JsonWriter& out) const {
     out.key("size").beginArray(true).value(static_cast<double>(contentSize_.width)).value(static_cast<double>(contentSize_.height)).endArray();
     out.key("visible").value(visible_);
     Rect world = nodeToWorldTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
-    out.key("world").beginArray()
+    out.key("world").beginArray(true)
         .value(static_cast<double>(world.origin.x)).value(static_cast<double>(world.origin.y))
         .value(static_cast<double>(world.size.width)).value(static_cast<double>(world.size.height))
         .endArray();
