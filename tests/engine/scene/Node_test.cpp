@@ -218,6 +218,7 @@ TEST_F(NodeTest, LookupByTagAndNameAndRemoval) {
 TEST_F(NodeTest, TimersPauseWhileTheNodeIsOffStage) {
     Scene* s = Scene::create();
     Node* n = Node::create();
+    RefPtr<Node> keepScene(s), keepNode(n);  // frames drain the pool before they are owned
     int ticks = 0;
     n->schedule([&](float) { ++ticks; }, "tick");
     frames(3);
@@ -235,7 +236,6 @@ TEST_F(NodeTest, TimersPauseWhileTheNodeIsOffStage) {
     n->release();
     frames(2);
     EXPECT_EQ(ticks, running + 2) << "re-entering resumes";
-    RefPtr<Node> keep(n);
     n->removeFromParent();  // with cleanup: the timer is gone for good
     EXPECT_FALSE(n->isScheduled("tick"));
 }
