@@ -10,12 +10,15 @@ void NullRenderer::beginFrame(const FrameSetup& setup) {
     frame_ = setup;
     records_.clear();
     scissors_.clear();
+    counted_ = 0;
     ++frames_;
 }
 
 void NullRenderer::add(DrawRecord r, const Node* source) {
+    ++counted_;
+    if (!recording_) return;
     r.scissored = !scissors_.empty();
-    if (recording_ && source) {
+    if (source) {
         r.sourceClass = source->className();
         r.sourceName = source->getName();
     }

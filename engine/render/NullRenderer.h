@@ -35,7 +35,7 @@ public:
         if (!scissors_.empty()) scissors_.pop_back();
     }
     int scissorDepth() const override { return static_cast<int>(scissors_.size()); }
-    int drawCallsThisFrame() const override { return static_cast<int>(records_.size()); }
+    int drawCallsThisFrame() const override { return counted_; }
 
     // When off, calls are only counted (benchmarks).
     void setRecording(bool on) { recording_ = on; }
