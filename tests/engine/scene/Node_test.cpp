@@ -85,6 +85,7 @@ TEST_F(NodeTest, RemovingASiblingDuringEnterIsSafeAndDeferred) {
     Probe* a = Probe::create("a", &log);
     Probe* b = Probe::create("b", &log);
     Probe* c = Probe::create("c", &log);
+    RefPtr<Node> keepB(b);
     s->addChild(a);
     s->addChild(b);
     s->addChild(c);
