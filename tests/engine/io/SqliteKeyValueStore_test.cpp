@@ -14,29 +14,14 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "tests/engine/io/LogCapture.h"
 #include "tests/engine/io/TempDir.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 using engine::testing::TempDir;
 
 namespace {
-
-// Collects log lines of one tag while in scope.
-class LogCapture {
-public:
-    explicit LogCapture(std::string tag) : tag_(std::move(tag)) {
-        previous_ = setLogSink([this](LogLevel level, const std::string& tag, const std::string& text) {
-            if (tag == tag_ && level >= LogLevel::Warn) lines_.push_back(text);
-        });
-    }
-    ~LogCapture() { setLogSink(previous_); }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    std::string tag_;
-    LogSink previous_;
-    std::vector<std::string> lines_;
-};
 
 std::string valueFor(int round, int i) { return "value " + std::to_string(i) + " of round " + std::to_string(round); }
 
