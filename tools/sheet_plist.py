@@ -41,6 +41,12 @@ def parse_rect(s):
     return tuple(float(m.group(i)) for i in range(1, 5))
 
 
+def plist_bytes(doc):
+    """XML property list with sorted keys, without a document-type line."""
+    data = plistlib.dumps(doc, fmt=plistlib.FMT_XML, sort_keys=True)
+    return b"\n".join(l for l in data.split(b"\n") if not l.startswith(b"<!DOCTYPE"))
+
+
 def frame_entry(x, y, rotated, rendered):
     tw, th = rendered.trim[2], rendered.trim[3]
     ox, oy = rendered.offset()
@@ -63,7 +69,7 @@ def sheet_bytes(frames, texture_name, size):
             "size": pair(*size),
         },
     }
-    return plistlib.dumps(doc, fmt=plistlib.FMT_XML, sort_keys=True)
+    return plist_bytes(doc)
 
 
 def read_sheet(path):
