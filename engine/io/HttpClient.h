@@ -1,7 +1,8 @@
 #pragma once
 // The asynchronous HTTP client. Requests run on one worker thread (libcurl, many at once); each
 // completion is handed back on the main thread, during a frame: the client hooks itself into the
-// director's scheduler when a request is sent (processCompletions() drains it by hand).
+// director's current scheduler when a request is sent (processCompletions() drains it by hand).
+// A scheduler installed later picks the hook up with the next request sent.
 //
 // Safety rules: only http and https URLs are fetched (anything else completes with an error and
 // is never sent); TLS certificates and host names are verified; at most kMaxRedirects redirects
@@ -10,8 +11,10 @@
 // request and aborts its transfer. Every request completes exactly once or not at all (cancelled,
 // owner gone, client destroyed). Nothing throws.
 //
-// A process-wide singleton made on first use (on the main thread). destroyInstance() aborts the
-// running transfers, joins the worker and drops undelivered completions.
+// A process-wide singleton made on first use. Everything but the worker runs on the main thread:
+// send(), cancel() and processCompletions() must be called there. destroyInstance() aborts the
+// running transfers, joins the worker and drops undelivered completions; do not call it from
+// inside a completion.
 #include <cstdint>
 #include <functional>
 #include <memory>
