@@ -155,3 +155,18 @@ TEST_F(FileUtilsTest, WriteFileReplacesWholeOrFails) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_EQ(FileUtils::writeFile(data.file("no/such/folder/x"), "x", 1), FileStatus::WriteError);
 }
+
+TEST(FileUtilsAssets, TheAssetsFolderIsFoundBesideOrAboveTheStartingFolder) {
+    TempDir top;
+    std::filesystem::create_directories(top.file("build/default/app"));
+    EXPECT_EQ(FileUtils::findAssetsFrom(top.file("build/default/app")), "") << "no assets anywhere yet";
+    std::filesystem::create_directories(top.file("assets"));
+    EXPECT_EQ(FileUtils::findAssetsFrom(top.file("build/default/app/")), top.file("assets/"));
+    std::filesystem::create_directories(top.file("build/default/app/assets"));
+    EXPECT_EQ(FileUtils::findAssetsFrom(top.file("build/default/app")), top.file("build/default/app/assets/"))
+        << "the nearest wins";
+    // A plain file named assets is no folder.
+    std::filesystem::create_directories(top.file("x/y"));
+    std::ofstream(top.file("x/y/assets")) << "not a folder";
+    EXPECT_EQ(FileUtils::findAssetsFrom(top.file("x/y")), top.file("assets/"));
+}
