@@ -9,10 +9,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "tests/engine/io/TempDir.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -284,4 +286,43 @@ TEST_F(HttpClientTest, ManyRequestsAtOnceAllCompleteOnce) {
         EXPECT_EQ(results[static_cast<size_t>(i)]->tag, std::to_string(i));
         EXPECT_EQ(results[static_cast<size_t>(i)]->status, i % 2 ? 200 : 500);
     }
+}
+
+// An https server with a self-signed certificate must be refused: certificates are verified.
+TEST(HttpClientTls, ASelfSignedServerIsRefused) {
+    engine::testing::TempDir dir;
+    std::string cert = dir.file("cert.pem"), key = dir.file("key.pem");
+    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
+                          " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "the openssl tool is needed to make a certificate";
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    bool reached = false;
+    server.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+        reached = true;
+        res.set_content("should not be read", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+
+    std::optional<HttpResponse> r;
+    HttpRequest req;
+    req.url = "https://127.0.0.1:" + std::to_string(port) + "/ok";
+    req.timeoutMs = 2000;
+    HttpClient::getInstance()->setNoProxy("*");
+    HttpClient::getInstance()->send(req, [&](const HttpResponse& resp) { r = resp; });
+    auto until = std::chrono::steady_clock::now() + 3s;
+    while (!r && std::chrono::steady_clock::now() < until) {
+        HttpClient::getInstance()->processCompletions();
+        std::this_thread::sleep_for(2ms);
+    }
+    server.stop();
+    thread.join();
+    HttpClient::destroyInstance();
+    Director::destroyInstance();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->succeeded);
+    EXPECT_NE(r->error.find("certificate"), std::string::npos) << r->error;
+    EXPECT_TRUE(r->body.empty());
+    EXPECT_FALSE(reached);
 }
