@@ -1,0 +1,31 @@
+#pragma once
+// The one process-wide pseudo-random generator (an additive lagged generator over 31 words,
+// seeded through a linear congruential recurrence) and the wall-clock readers. Main thread
+// only; nothing here fails.
+#include <cstdint>
+#include <functional>
+
+// Microseconds since the epoch (seconds * 1000000 + microseconds) from the time-of-day clock.
+int64_t zu_now();
+// zu_now() / 1000000.0.
+double zu_now_sec();
+// Replaces the clock behind zu_now (tests step time by hand); an empty function restores it.
+void __zu_set_now_source(std::function<int64_t()> source);
+
+void zu_srand(uint32_t seed);
+// Seeds from the low 31 bits of zu_now().
+void zu_srand_now();
+// One step: a value in 0 .. 2^31 - 1.
+uint32_t zu_rand();
+// A value in the closed range between a and b (either order); always exactly one draw.
+int zu_rand_int(int a, int b);
+// A value in the closed range between a and b (either order), in steps of 0.001.
+float zu_rand_float(float a, float b);
+// One save slot for the whole state; a second save overwrites the first.
+void zu_save_rand_seed();
+void zu_restore_rand_seed();
+
+// The state, for tests and diagnostics: table entry i (0..30) and the two indices.
+uint32_t __zu_rand_table(int i);
+int __zu_rand_front();
+int __zu_rand_rear();
