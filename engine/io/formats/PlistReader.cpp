@@ -556,6 +556,7 @@ bool Parser::parseDocument(Value& out) {
 
 ParseStatus PlistReader::read(const void* data, size_t size, Value& out, const char* sourceName,
                               const PlistReadOptions& options) {
+    if (!sourceName) sourceName = "<memory>";
     out = Value();
     if (options.keyOrder) options.keyOrder->clear();
     if (!data && size) {

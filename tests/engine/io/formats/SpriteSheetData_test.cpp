@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/io/formats/PlistReader.h"
 #include "tests/engine/io/formats/FormatsTestSupport.h"
 
 using namespace engine;
@@ -110,6 +111,15 @@ TEST(SpriteSheetData, KeepsFileOrderRotationAndAliases) {
     EXPECT_TRUE(s.frames[0].rotated);
     EXPECT_EQ(s.frames[1].offset, Vec2(1.5f, -2.25f));
     ASSERT_NE(s.findFrame("m.png"), nullptr);
+
+    // From a Value alone the file order is gone: frames come in name order.
+    Value root;
+    ASSERT_TRUE(PlistReader::read(text.data(), text.size(), root).ok());
+    SpriteSheetData byName;
+    ASSERT_TRUE(SpriteSheetData::fromValue(root, byName).ok());
+    ASSERT_EQ(byName.frames.size(), 3u);
+    EXPECT_EQ(byName.frames[0].name, "a.png");
+    EXPECT_EQ(byName.frames[2].name, "z.png");
     EXPECT_EQ(s.findFrame("nope.png"), nullptr);
 
     const std::string v3 = sheet(
