@@ -72,10 +72,12 @@ class CallMember : public CallFunc {
 public:
     using Member = void (Ref::*)(T);
 
-    template <class C>
-    static CallMember* create(C* target, void (C::*member)(T), T arg) {
-        static_assert(std::is_base_of<Ref, C>::value, "CallMember: the target must be a Ref");
-        return createWith(target, static_cast<Member>(member), std::move(arg));
+    // `member` may belong to the target's class or to one of its bases.
+    template <class C, class M>
+    static CallMember* create(C* target, void (M::*member)(T), T arg) {
+        static_assert(std::is_base_of<Ref, M>::value, "CallMember: the member's class must be a Ref");
+        static_assert(std::is_base_of<M, C>::value, "CallMember: the target has no such member");
+        return createWith(static_cast<M*>(target), static_cast<Member>(member), std::move(arg));
     }
     static CallMember* createWith(Ref* target, Member member, T arg) {
         CallMember* a = new CallMember();
