@@ -222,5 +222,85 @@ TEST_F(IntervalTable, BadArgumentsAreRefusedWithNull) {
     EXPECT_EQ(lines.size(), 18u) << "each refusal says why";
 }
 
+TEST_F(IntervalTable, ReversesBringTheNodeBackToWhereItStarted) {
+    const BezierConfig curve{{0, 100}, {100, 100}, {100, 0}};
+    const std::vector<std::pair<const char*, std::function<ActionInterval*()>>> table = {
+        {"MoveBy", [] { return MoveBy::create(0.3f, {40, -25}); }},
+        {"ScaleBy", [] { return ScaleBy::create(0.3f, 2, 0.5f); }},
+        {"RotateBy", [] { return RotateBy::create(0.3f, -270); }},
+        {"TintBy", [] { return TintBy::create(0.3f, -50, -100, -150); }},
+        {"JumpBy", [] { return JumpBy::create(0.3f, {60, 10}, 40, 3); }},
+        {"BezierBy", [curve] { return BezierBy::create(0.3f, curve); }},
+        {"CardinalSplineBy", [] { return CardinalSplineBy::create(0.3f, points({{0, 0}, {30, 40}, {70, 10}}), 0.2f); }},
+        {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {5, 5}), 3); }},
+        {"Spawn", [] { return Spawn::create(MoveBy::create(0.3f, {9, 9}), RotateBy::create(0.1f, 30)); }},
+        {"EaseBackOut", [] { return EaseBackOut::create(MoveBy::create(0.3f, {50, 0})); }},
+        {"Sequence", [] { return Sequence::create(MoveBy::create(0.1f, {1, 2}), DelayTime::create(0.2f)); }},
+    };
+    for (const auto& [name, make] : table) {
+        SCOPED_TRACE(name);
+        Node* n = addNode();
+        n->setColor(Color3B(200, 200, 200));
+        const State before = snap(n);
+        ActionInterval* forward = make();
+        ActionInterval* back = forward->reverse();
+        ASSERT_NE(back, nullptr);
+        EXPECT_FLOAT_EQ(back->getDuration(), forward->getDuration());
+        n->runAction(Sequence::create(forward, back));
+        frames(40);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        expectState(before, snap(n), 1e-3f, 0, "after forward and back");
+    }
+}
+
+TEST_F(IntervalTable, ActionsWithoutAReverseSayNull) {
+    const BezierConfig curve{{0, 100}, {100, 100}, {100, 0}};
+    EXPECT_EQ(MoveTo::create(1, {})->reverse(), nullptr);
+    EXPECT_EQ(ScaleTo::create(1, 2)->reverse(), nullptr);
+    EXPECT_EQ(ScaleBy::create(1, 0)->reverse(), nullptr);
+    EXPECT_EQ(RotateTo::create(1, 2)->reverse(), nullptr);
+    EXPECT_EQ(FadeTo::create(1, 2)->reverse(), nullptr);
+    EXPECT_EQ(TintTo::create(1, 1, 2, 3)->reverse(), nullptr);
+    EXPECT_EQ(JumpTo::create(1, {}, 1, 1)->reverse(), nullptr);
+    EXPECT_EQ(BezierTo::create(1, curve)->reverse(), nullptr);
+    EXPECT_EQ(Place::create({})->reverse(), nullptr);
+    EXPECT_EQ(RemoveSelf::create()->reverse(), nullptr);
+    EXPECT_NE(dynamic_cast<FadeOut*>(FadeIn::create(1)->reverse()), nullptr);
+    EXPECT_NE(dynamic_cast<FadeIn*>(FadeOut::create(1)->reverse()), nullptr);
+    EXPECT_NE(dynamic_cast<Hide*>(Show::create()->reverse()), nullptr);
+    EXPECT_NE(dynamic_cast<Show*>(Hide::create()->reverse()), nullptr);
+}
+
+TEST_F(IntervalTable, InstantActionsActOnTheirFirstStepAndFinish) {
+    struct Instant {
+        const char* name;
+        std::function<ActionInstant*()> make;
+        State start, end;
+    };
+    const std::vector<Instant> table = {
+        {"Show", [] { return Show::create(); }, S.shown(false), S},
+        {"Hide", [] { return Hide::create(); }, S, S.shown(false)},
+        {"ToggleShown", [] { return ToggleVisibility::create(); }, S, S.shown(false)},
+        {"ToggleHidden", [] { return ToggleVisibility::create(); }, S.shown(false), S},
+        {"Place", [] { return Place::create({-5, 7}); }, S, S.at(-5, 7)},
+    };
+    for (const Instant& c : table) {
+        SCOPED_TRACE(c.name);
+        Node* n = addNode();
+        apply(n, c.start);
+        n->runAction(c.make()->clone());
+        expectState(c.start, snap(n), 0, 0, "before the frame");
+        frames(1);
+        expectState(c.end, snap(n), 0, 0, "after one frame");
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    }
+    Node* n = addNode();
+    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(false)));
+    frames(3);
+    EXPECT_EQ(n->getParent(), scene_);
+    frames(5);
+    EXPECT_EQ(n->getParent(), nullptr);
+}
+
 }  // namespace
 }  // namespace actiontest
