@@ -74,6 +74,8 @@ protected:
 
     Director* director_ = nullptr;
     Scene* scene_ = nullptr;
+    // Probe logs live here: actions still running at the end are stopped in TearDown.
+    std::vector<std::string> log;
 };
 
 }  // namespace actiontest

@@ -31,7 +31,6 @@ TEST_F(RepeatTest, InsideASequenceTheInstantRepeatRunsThreeTimesPerPass) {
 }
 
 TEST_F(RepeatTest, EachRepetitionIsRestartedAtItsExactBoundary) {
-    Log log;
     Node* n = addNode();
     n->runAction(Repeat::create(Probe::create(&log, "P", 0.1f), 3));
     frames(1, 0.25f);
@@ -65,7 +64,6 @@ TEST_F(RepeatTest, ReverseRepeatsTheReversedActionAndZeroTimesIsRefused) {
 class RepeatForeverTest : public ActionTest {};
 
 TEST_F(RepeatForeverTest, LeftOverTimeFlowsIntoTheNextPass) {
-    Log log;
     Node* n = addNode();
     n->runAction(RepeatForever::create(Sequence::create(Probe::create(&log, "A", 0.1f), Probe::create(&log, "B", 0.1f))));
     frames(1, 0.45f);
@@ -131,7 +129,6 @@ TEST_F(RepeatForeverTest, SpeedScalesTheTimeOfTheInnerAction) {
 class SpawnTest : public ActionTest {};
 
 TEST_F(SpawnTest, LastsAsLongAsItsLongestChildAndEndsEachChildOnTime) {
-    Log log;
     Node* n = addNode();
     int calls = 0;
     Spawn* s = Spawn::create(Probe::create(&log, "short", 0.1f), Probe::create(&log, "long", 0.4f),

@@ -8,7 +8,6 @@ using Log = std::vector<std::string>;
 class SequenceTest : public ActionTest {};
 
 TEST_F(SequenceTest, AFrameSpanningChildrenEndsEachBeforeTheNextStarts) {
-    Log log;
     Node* n = addNode();
     n->runAction(Sequence::create(Probe::create(&log, "A", 0.1f), Probe::create(&log, "B", 0.1f),
                                   Probe::create(&log, "C", 0.1f)));
@@ -30,7 +29,6 @@ TEST_F(SequenceTest, TheNextChildStartsFromWhereThePreviousLeftTheNode) {
 }
 
 TEST_F(SequenceTest, ZeroDurationChildrenRunOnceEachInOrder) {
-    Log log;
     Node* n = addNode();
     int calls = 0;
     n->runAction(Sequence::create(CallFunc::create([&] { log.push_back("call 1"); ++calls; }),
@@ -58,7 +56,6 @@ TEST_F(SequenceTest, AnInstantBetweenDelaysRunsOnceAtItsTime) {
 }
 
 TEST_F(SequenceTest, NestedContainersKeepExactBoundariesInOneLongFrame) {
-    Log log;
     Node* n = addNode();
     n->runAction(Sequence::create(Spawn::create(Probe::create(&log, "S1", 0.1f), Probe::create(&log, "S2", 0.2f)),
                                   Repeat::create(Sequence::create(Probe::create(&log, "R", 0.1f)), 2),
