@@ -33,8 +33,6 @@ public:
     Ref* getTargetObject() const { return targetObject_.get(); }
 
 protected:
-    CallFunc() = default;
-    friend struct CallFuncAccess;
     // Sets the retained target; false (logged) when it is null.
     bool initWithTarget(Ref* target);
     bool initWithFunction(std::function<void()> fn);
@@ -53,16 +51,7 @@ public:
     CallFuncN* reverse() const override { return clone(); }
 
 protected:
-    CallFuncN() = default;
-    friend struct CallFuncAccess;
-
     std::function<void(Node*)> functionN_;
-};
-
-// Grants the factories access to the protected constructors.
-struct CallFuncAccess {
-    template <class T>
-    static T* make() { return new T(); }
 };
 
 // Calls (target->*member)(arg) on a retained target. The member may be virtual and may belong
@@ -99,7 +88,6 @@ public:
     const T& getArgument() const { return arg_; }
 
 protected:
-    CallMember() = default;
     bool initWithMember(Ref* target, Member member, T arg) {
         if (!initWithTarget(target)) return false;
         if (!member) {
