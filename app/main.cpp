@@ -5,6 +5,7 @@
 
 #include "EngineDemo.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
             engine::HeadlessDriver driver(options);
             code = driver.run(app);
         } else {
-            std::fprintf(stderr, "berrywick: the desktop window is not part of this build yet; use --headless\n");
-            code = 2;
+            engine::DesktopWindow window(options);
+            code = window.run(app);
         }
         engine::Director::destroyInstance();
     }
