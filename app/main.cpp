@@ -6,6 +6,7 @@
 #include "EngineDemo.h"
 #include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
             engine::HeadlessDriver driver(options);
             code = driver.run(app);
         } else {
-            std::fprintf(stderr, "berrywick: the desktop window is not part of this build yet; use --headless\n");
-            code = 2;
+            engine::DesktopWindow window(options);
+            code = window.run(app);
         }
         engine::Director::destroyInstance();
     }
