@@ -92,10 +92,10 @@ def build():
     logo = flat(ellipse(290, 120, 0, 10), "#FFFFFF", opacity=0.35)
     logo += text("Berrywick", 112, fill="#FFE27A", stroke="#7A2E0E", width=16, cy=10)
     logo += text("Berrywick", 112, fill=d.vgrad("#FFF1A8", "#FF9A1F"), stroke="none", width=0, cy=10)
-    for t, x, y, s in [(1, -250, -70, 1.3), (5, 240, -80, 1.2), (7, 0, -105, 1.0), (2, -190, 100, 0.9),
-                       (3, 200, 95, 0.9), (6, -60, 112, 0.8), (4, 80, 115, 0.8)]:
+    for t, x, y, s in [(1, -290, -95, 1.2), (5, 285, -100, 1.1), (7, 0, -112, 1.0), (2, -200, 105, 0.9),
+                       (3, 210, 100, 0.9), (6, -66, 118, 0.8), (4, 70, 120, 0.8)]:
         logo += group(fruit(d, t), x, y, scale=s)
-    p.at_screen(2, logo, (680, 340), (384, 900))
+    p.at_screen(2, logo, (720, 360), (384, 900))
     p.at_screen(3, pill(d, 320, 124, GREEN, icon(d, "play", size=1.5)), (340, 150), (384, 560))
     p.at_screen(4, round_button(d, 56, BLUE, icon(d, "share", size=1.3)), (130, 130), (250, 370))
     p.at_screen(5, round_button(d, 56, ORANGE, icon(d, "more", size=1.3)), (130, 130), (518, 370))
@@ -261,7 +261,8 @@ def build():
     d = p.defs
     small = p.at_screen(2, card(d, 560, 560, ribbon_w=260, ribbon_colour=BLUE), (640, 620), (384, 640))
     p.rel(1, round_button(d, 36, RED, icon(d, "close"), lip=4), (84, 84), 2, 256, 262)
-    offer = group(icon(d, "feet", size=2.4), -50, 0) + group(round_button(d, 34, GREEN, icon(d, "plus"), lip=3), 80, -30)
+    offer = group(badge(d, 80, GOLD, group(icon(d, "feet", colour="#FFFFFF", size=2.6), 0, 4)), -30, 0)
+    offer += group(round_button(d, 34, GREEN, icon(d, "plus"), lip=3), 70, -50)
     p.rel(3, offer, (300, 200), 2, 0, 60)
     price_pill = lambda col, ic: pill(d, 300, 100, col, group(icon(d, ic, size=1.0), -100, 0)
                                       + group(icon(d, "coin", size=0.8), 40, 0))
@@ -316,8 +317,8 @@ def build():
     d = p.defs
     p.at_screen(1, card(d, 560, 560, ribbon_w=260, ribbon_icon=icon(d, "heart", size=0.9), ribbon_colour="#F0445A"),
                 (640, 620), (384, 640))
-    box = plate(d, 320, 110, "#FFFFFF") + group(icon(d, "clock", size=1.2), -120, 0)
-    p.rel(2, box, (340, 130), 1, 0, 60)
+    box = plate(d, 380, 110, "#FFFFFF") + group(icon(d, "clock", size=1.3), -145, 0)
+    p.rel(2, box, (400, 130), 1, 0, 60)
     p.rel(3, pill(d, 300, 100, "#F0445A", group(icon(d, "heart", size=0.9), -20, 0)
                   + group(icon(d, "plus", size=0.7), 30, 0)), (320, 120), 1, 0, -150)
 
