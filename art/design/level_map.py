@@ -7,10 +7,9 @@ drawn at 1/1.6 scale (the game scales them by 1.6) and stand at heights 0,
 
 import math
 
-from motifs import badge, icon, round_button, star_slot, big_star
+from motifs import badge, big_star, icon, round_button, star_slot
 from scenery import bush, cloud, tree
-from svg_kit import (CREAM, DARK_WOOD, GOLD, OUTLINE, RED, body, circle, curve, darker, ellipse, flat, fmt,
-                     group, mix, path, rrect)
+from svg_kit import CREAM, OUTLINE, RED, body, circle, curve, darker, ellipse, flat, fmt, group, mix, path
 
 MAP_W, MAP_H = 1128, 8000
 PIECE_SCALE = 1.6

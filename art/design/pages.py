@@ -12,7 +12,7 @@ from motifs import (badge, big_star, card, coin_pile, food, fruit, hard_fruit, h
                     mire_blob, mire_tile, pill, plate, ribbon, round_button, star_slot)
 from scenery import orchard_background
 from svg_kit import (CREAM, DARK_WOOD, GOLD, LEAF, OUTLINE, RED, WOOD, body, circle, curve, darker,
-                     ellipse, flat, group, line, mix, path, poly, rounded_star, rrect, text)
+                     ellipse, flat, group, line, path, poly, rounded_star, rrect, text)
 import bosses
 import level_map
 
@@ -103,7 +103,7 @@ def build():
     # ---- p2: the shared panel, stars, pre-level items
     p = page(2, title="panel, stars, pre-level")
     d = p.defs
-    panel = p.at_screen(2, card(d, 640, 820, ribbon_w=300), (720, 880), (384, 640))
+    p.at_screen(2, card(d, 640, 820, ribbon_w=300), (720, 880), (384, 640))
     p.rel(1, round_button(d, 36, RED, icon(d, "close", size=1.0), lip=4), (84, 84), 2, 296, 392)
     bar = body(d, rrect(400, 92, 46), WOOD, outline=DARK_WOOD, highlight=None)
     bar += body(d, rrect(380, 72, 36), "#8A5A2B", outline=DARK_WOOD, width=2, shadow=False, grad=False)
@@ -259,7 +259,7 @@ def build():
     # ---- p17: small panel, continue offer
     p = page(17, title="small panel and continue offer")
     d = p.defs
-    small = p.at_screen(2, card(d, 560, 560, ribbon_w=260, ribbon_colour=BLUE), (640, 620), (384, 640))
+    p.at_screen(2, card(d, 560, 560, ribbon_w=260, ribbon_colour=BLUE), (640, 620), (384, 640))
     p.rel(1, round_button(d, 36, RED, icon(d, "close"), lip=4), (84, 84), 2, 256, 262)
     offer = group(badge(d, 80, GOLD, group(icon(d, "feet", colour="#FFFFFF", size=2.6), 0, 4)), -30, 0)
     offer += group(round_button(d, 34, GREEN, icon(d, "plus"), lip=3), 70, -50)

@@ -4,7 +4,6 @@ game can load."""
 import os
 import unittest
 
-import support  # noqa: F401  (sets up paths)
 from support import ASSETS, read_names
 
 from PIL import Image

@@ -4,7 +4,7 @@ place on every run."""
 import random
 import unittest
 
-import support  # noqa: F401
+import support  # noqa: F401  (puts tools/ on the path)
 from sheet_packer import PADDING, PackError, pack
 
 

@@ -7,7 +7,6 @@ import os
 import plistlib
 import unittest
 
-import support  # noqa: F401
 from support import ASSETS, read_names
 
 from PIL import Image
