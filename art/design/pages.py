@@ -8,8 +8,8 @@ their own.
 """
 
 from art_pages import Page
-from motifs import (badge, big_star, card, coin_pile, food, fruit, hard_fruit, highlight_cell, icon,
-                    mire_blob, mire_tile, pill, plate, ribbon, round_button, star_slot)
+from motifs import (badge, leaf, big_star, card, coin_pile, food, fruit, hard_fruit, highlight_cell, icon,
+                    mire_blob, mire_tile, pill, plate, ribbon, round_button, star_slot, wreath)
 from scenery import orchard_background
 from svg_kit import (CREAM, DARK_WOOD, GOLD, LEAF, OUTLINE, RED, WOOD, body, circle, curve, darker,
                      ellipse, flat, group, line, path, poly, rounded_star, rrect, text)
@@ -112,8 +112,8 @@ def build():
     p.rel(3, bar, (420, 110), 2, 0, 270)
     for k, (x, y, r) in enumerate([(-120, 266, 40), (0, 282, 46), (120, 266, 40)]):
         p.rel(4 + k, big_star(d, r), (2 * r + 12, 2 * r + 12), 2, x, y)
-    lvl = badge(d, 60, GOLD, "")
-    p.rel(7, lvl, (130, 130), 2, -197, 130)
+    lvl = wreath(d, 62) + badge(d, 54, GOLD, "")
+    p.rel(7, lvl, (160, 160), 2, -197, 130)
     p.rel(8, pill(d, 300, 110, GREEN, icon(d, "play", size=1.3)), (320, 130), 2, 0, -300)
     emblems = {9: icon(d, "flag"), 10: icon(d, "down"), 11: group(mire_blob(d, 0), scale=0.8), 12: icon(d, "trophy")}
     accents = {9: "#E8F5C8", 10: "#FCE3C0", 11: "#E4D3C2", 12: "#F9D0CB"}
@@ -248,11 +248,16 @@ def build():
     # ---- p16: level passed
     p = page(16, title="level passed")
     d = p.defs
-    t = group(icon(d, "check", colour="#7ED957", size=1.6) , -130, -88)
-    t += group(badge(d, 44, LEAF, ""), 130, -88)
+    happy = body(d, circle(56), "#FFB74D", outline="#A0522D", highlight=(-20, -24, 9, 6))
+    happy += curve("M-26,-8 C-22,-16 -14,-16 -10,-8", OUTLINE, 5) + curve("M10,-8 C14,-16 22,-16 26,-8", OUTLINE, 5)
+    happy += body(d, path("M-24,10 C-14,34 14,34 24,10 Z"), "#C0392B", outline=OUTLINE, width=4, shadow=False)
+    happy += flat(ellipse(8, 5, -34, 6), "#FF7A8A", opacity=0.6) + flat(ellipse(8, 5, 34, 6), "#FF7A8A", opacity=0.6)
+    happy += leaf(d, 4, -54, -35, 1.0)
+    t = group(happy, -130, -88)
+    t += group(wreath(d, 50) + badge(d, 44, LEAF, ""), 130, -88)
     for y, ic in [(17, "trophy"), (98, "coin")]:
         t += group(plate(d, 300, 64, "#FFFFFF"), 60, y) + group(icon(d, ic, size=0.9), -60, y)
-    p.rel(1, t, (480, 300), p2, 0, 40)
+    p.rel(1, t, (500, 330), p2, 0, 40)
     p.rel(2, pill(d, 220, 100, BLUE, icon(d, "restart", size=1.2)), (240, 120), p2, -130, -240)
     p.rel(3, pill(d, 220, 100, GREEN, icon(d, "play", size=1.2)), (240, 120), p2, 130, -240)
 
