@@ -74,6 +74,19 @@ def piece(defs, k):
     if pts:
         d = "M" + " L".join("%s,%s" % (fmt(x), fmt(y)) for x, y in pts)
         s += curve(d, "#C9A46B", 50) + curve(d, "#EED9A8", 38) + curve(d, "#F7E9C6", 10, opacity=0.6)
+    # flowers along both edges of the path
+    petals = ["#FF8FB1", "#FFFFFF", "#FFD54A", "#B39DDB"]
+    for i in range(0, 3000, 9):
+        (ax, ay), (bx, by) = path_point(i / 3000.0), path_point((i + 1) / 3000.0)
+        if not base - 60 <= ay <= base + h * PIECE_SCALE + 60:
+            continue
+        n = math.hypot(bx - ax, by - ay) or 1.0
+        side = 1 if (i // 9) % 2 else -1
+        fx, fy = to_local(ax - (by - ay) / n * 62 * side, ay + (bx - ax) / n * 62 * side)
+        col = petals[(i // 9) % len(petals)]
+        fl = "".join(flat(circle(3.2, 4 * math.cos(math.radians(a)), 4 * math.sin(math.radians(a))), col)
+                     for a in range(0, 360, 72))
+        s += group(fl + flat(circle(2.2), "#F9A825"), fx, fy)
     # scenery, kept off the path
     crowns = ["#5DBB4A", "#4FAE44", "#3E9C52", "#3C8A5A"]
     fruit = ["#E5482F", "#FF7500", "#FF42FF", "#FFFFFF"]
