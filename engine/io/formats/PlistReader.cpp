@@ -524,6 +524,8 @@ bool Parser::parseArray(Value& out, int depth) {
 }
 
 bool Parser::parseDocument(Value& out) {
+    if (startsWith("bplist")) return fail("binary property lists are not supported");
+    if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) return fail("UTF-16 property lists are not supported");
     if (startsWith("\xEF\xBB\xBF")) p_ += 3;
     bool seenDoctype = false;
     for (;;) {
