@@ -14,13 +14,13 @@ TEST_F(ZuInit, RunsOnceInstallingTheFrameClamp) {
     EXPECT_NE(installed, before);
     EXPECT_NE(dynamic_cast<MyScheduler*>(installed), nullptr);
     EXPECT_TRUE(s_zu_init_called);
-    EXPECT_EQ(audio_->count("playEffect", "nothing2play.wav"), 1);
+    EXPECT_EQ(audio_->count("playEffect", "music/nothing2play.wav"), 1);
     EXPECT_TRUE(boxes().empty());  // the character-set check passes here
 
     zu_init();
     zu_view_size();
     EXPECT_EQ(director()->getScheduler(), installed);
-    EXPECT_EQ(audio_->count("playEffect", "nothing2play.wav"), 1);
+    EXPECT_EQ(audio_->count("playEffect", "music/nothing2play.wav"), 1);
 }
 
 TEST_F(ZuInit, ActionsStillRunOnTheNewScheduler) {
@@ -37,7 +37,7 @@ TEST_F(ZuInit, ExpansionFilesSkipTheAudioWarmUp) {
     zu_setApkUsingExtention(1);
     zu_init();
     zu_setApkUsingExtention(0);
-    EXPECT_EQ(audio_->count("playEffect", "nothing2play.wav"), 0);
+    EXPECT_EQ(audio_->count("playEffect", "music/nothing2play.wav"), 0);
 }
 
 TEST(ZuMyScheduler, LongFramesRunAsOneNormalFrame) {

@@ -33,7 +33,8 @@ void MyScheduler::update(float dt) { engine::Scheduler::update(dt > kZuMaxFrameT
 void zu_init() {
     if (g_initOnce) return;
     checkCharacterSet();
-    if (!zu_isApkUsingExtention()) __zu_service_play_effect("nothing2play.wav");
+    // Effects live under music/; the first one played loads the audio engine.
+    if (!zu_isApkUsingExtention()) __zu_service_play_effect("music/nothing2play.wav");
     s_zu_init_called = true;
     g_initOnce = true;
 
