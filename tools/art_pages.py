@@ -122,6 +122,12 @@ class Page:
 
     def svg(self):
         width, height = self.layout()
+        # Each layer is clipped to its canvas, so the page shows exactly what ships.
+        for layer in self.layers:
+            c, (cx, cy) = layer.canvas, layer.centre
+            self.defs.items["clip-" + layer.name] = (
+                '<clipPath id="clip-%s"><rect x="%s" y="%s" width="%s" height="%s"/></clipPath>' % (
+                    layer.name, fmt(c[0] - cx), fmt(c[1] - cy), fmt(c[2]), fmt(c[3])))
         out = ['<?xml version="1.0" encoding="UTF-8"?>',
                '<svg xmlns="%s" width="%d" height="%d" viewBox="0 0 %d %d">' % (
                    SVG_NS, width, height, width, height),
@@ -137,11 +143,12 @@ class Page:
             ry1 = min(c[1] + c[3], int(cy + layer.h / 2.0 + pad + 1))
             if rx1 <= rx0 or ry1 <= ry0:
                 raise ValueError("layer %s lies outside its canvas" % layer.name)
-            out.append('<g id="%s" data-place="%s" data-canvas="%s" data-region="%d %d %d %d"%s transform="translate(%s,%s)">%s</g>' % (
+            out.append('<g id="%s" data-place="%s" data-canvas="%s" data-region="%d %d %d %d"%s '
+                       'transform="translate(%s,%s)" clip-path="url(#clip-%s)">%s</g>' % (
                 layer.name, layer.place, " ".join(fmt(v) for v in c), rx0, ry0, rx1 - rx0, ry1 - ry0,
                 (' data-screen="%s %s"' % (fmt(layer.screen[0]), fmt(layer.screen[1])) if layer.screen else "")
                 + (' data-parent="%s"' % layer.parent if layer.parent else ""),
-                fmt(cx), fmt(cy), layer.svg))
+                fmt(cx), fmt(cy), layer.name, layer.svg))
         out.append("</svg>")
         return "\n".join(out) + "\n"
 

@@ -21,7 +21,9 @@ def face(defs, mood):
             s += flat(circle(6.5, x + 3 * side * (-1 if mood == "smug" else 1) * 0.5, eye_y + 3), OUTLINE)
             s += flat(circle(2.2, x + 1, eye_y), "#FFFFFF")
         tilt = {"grumpy": 8, "cross": 12, "smug": -4, "sleepy": 0, "furious": 16}[mood]
-        s += line([(x - 14 * side, eye_y - 20 - tilt * 0.3), (x + 12 * side, eye_y - 22 + tilt)][::side], OUTLINE, 6)
+        inner = (x - 12 * side, eye_y - 18 + tilt * 0.5)     # the end towards the nose
+        outer = (x + 13 * side, eye_y - 24 - tilt * 0.3)
+        s += line([inner, outer], OUTLINE, 6)
     mouth = {
         "grumpy": "M-18,30 C-8,22 8,22 18,30",
         "cross": "M-16,28 L16,28",

@@ -7,10 +7,9 @@ drawn at 1/1.6 scale (the game scales them by 1.6) and stand at heights 0,
 
 import math
 
-from motifs import badge, icon, round_button, star_slot, big_star
+from motifs import badge, big_star, icon, round_button, star_slot
 from scenery import bush, cloud, tree
-from svg_kit import (CREAM, DARK_WOOD, GOLD, OUTLINE, RED, body, circle, curve, darker, ellipse, flat, fmt,
-                     group, mix, path, rrect)
+from svg_kit import CREAM, OUTLINE, RED, body, circle, curve, darker, ellipse, flat, fmt, group, mix, path
 
 MAP_W, MAP_H = 1128, 8000
 PIECE_SCALE = 1.6
@@ -26,24 +25,30 @@ GROUND_DARK = ["#86C45A", "#72B94E", "#5EA653", "#B9D9E6"]
 def path_point(u):
     """Centre line of the path at u in [0, 1] (map units, y up)."""
     y = 150 + u * (MAP_H - 330)
-    x = 544 + 300 * math.sin(u * 2 * math.pi * 9.5) * (0.8 + 0.2 * math.sin(u * 7.0))
+    x = 384 + 290 * math.sin(u * 2 * math.pi * 18.5) * (0.92 + 0.08 * math.sin(u * 7.0))
     return x, y
 
 
 def stops():
-    """200 stops spread evenly along the path."""
-    samples = [path_point(i / 4000.0) for i in range(4001)]
-    lengths = [0.0]
-    for a, b in zip(samples, samples[1:]):
-        lengths.append(lengths[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
-    total = lengths[-1]
-    out, j = [], 0
-    for n in range(STOPS):
-        target = total * n / (STOPS - 1)
-        while j < len(lengths) - 1 and lengths[j + 1] < target:
-            j += 1
-        out.append((round(samples[j][0]), round(samples[j][1])))
-    return out
+    """200 stops along the path, each the same straight-line distance from the
+    one before (so the stops stay apart in the bends too)."""
+    samples = [path_point(i / 20000.0) for i in range(20001)]
+
+    def walk(step):
+        out = [samples[0]]
+        for p in samples[1:]:
+            if math.hypot(p[0] - out[-1][0], p[1] - out[-1][1]) >= step:
+                out.append(p)
+        return out
+
+    lo, hi = 10.0, 400.0
+    for _ in range(60):
+        mid = (lo + hi) / 2
+        if len(walk(mid)) >= STOPS:
+            lo = mid
+        else:
+            hi = mid
+    return [(round(x), round(y)) for x, y in walk(lo)[:STOPS]]
 
 
 def piece(defs, k):
@@ -69,16 +74,30 @@ def piece(defs, k):
     if pts:
         d = "M" + " L".join("%s,%s" % (fmt(x), fmt(y)) for x, y in pts)
         s += curve(d, "#C9A46B", 50) + curve(d, "#EED9A8", 38) + curve(d, "#F7E9C6", 10, opacity=0.6)
+    # flowers along both edges of the path
+    petals = ["#FF8FB1", "#FFFFFF", "#FFD54A", "#B39DDB"]
+    for i in range(0, 3000, 9):
+        (ax, ay), (bx, by) = path_point(i / 3000.0), path_point((i + 1) / 3000.0)
+        if not base - 60 <= ay <= base + h * PIECE_SCALE + 60:
+            continue
+        n = math.hypot(bx - ax, by - ay) or 1.0
+        side = 1 if (i // 9) % 2 else -1
+        fx, fy = to_local(ax - (by - ay) / n * 62 * side, ay + (bx - ax) / n * 62 * side)
+        col = petals[(i // 9) % len(petals)]
+        fl = "".join(flat(circle(3.2, 4 * math.cos(math.radians(a)), 4 * math.sin(math.radians(a))), col)
+                     for a in range(0, 360, 72))
+        s += group(fl + flat(circle(2.2), "#F9A825"), fx, fy)
     # scenery, kept off the path
     crowns = ["#5DBB4A", "#4FAE44", "#3E9C52", "#3C8A5A"]
     fruit = ["#E5482F", "#FF7500", "#FF42FF", "#FFFFFF"]
+    near = [path_point(i / 3000.0) for i in range(3001)]
+    near = [p for p in near if base - 200 <= p[1] <= base + h * PIECE_SCALE + 200]
     spots = []
-    for i in range(60):
+    for i in range(90):
         x = (i * 137 + 41 * k) % (w - 60) + 30
         y = (i * 271 + 83 * k) % (h - 80) + 40
-        my = base + (h - y) * PIECE_SCALE
-        px, _ = path_point(min(1.0, max(0.0, (my - 150) / (MAP_H - 330))))
-        if abs(x * PIECE_SCALE - px) < 170:
+        mx, my = x * PIECE_SCALE, base + (h - y) * PIECE_SCALE
+        if any(math.hypot(mx - px, my - py) < 125 for px, py in near):
             continue
         spots.append((y, x, i))
     for y, x, i in sorted(spots):

@@ -308,6 +308,19 @@ def big_star(defs, r=34):
                 highlight=(-r * 0.25, -r * 0.3, r * 0.18, r * 0.1))
 
 
+def wreath(defs, r):
+    """Two leafy branches curving up around a medal of radius r."""
+    s = ""
+    for side in (-1, 1):
+        for i in range(6):
+            deg = 250 - i * 22 if side < 0 else 290 + i * 22    # from the bottom up each side (y up)
+            a = math.radians(deg)
+            x, y = r * math.cos(a), -r * math.sin(a)
+            s += group(body(defs, ellipse(11, 5.5), LEAF, outline="#2E7D32", width=2.5, shadow=False),
+                       x, y, rotate=-(deg + 90 * side))
+    return s
+
+
 def coin_pile(defs, n):
     s = ""
     for i in range(n):

@@ -8,11 +8,11 @@ their own.
 """
 
 from art_pages import Page
-from motifs import (badge, big_star, card, coin_pile, food, fruit, hard_fruit, highlight_cell, icon,
-                    mire_blob, mire_tile, pill, plate, ribbon, round_button, star_slot)
+from motifs import (badge, leaf, big_star, card, coin_pile, food, fruit, hard_fruit, highlight_cell, icon,
+                    mire_blob, mire_tile, pill, plate, ribbon, round_button, star_slot, wreath)
 from scenery import orchard_background
 from svg_kit import (CREAM, DARK_WOOD, GOLD, LEAF, OUTLINE, RED, WOOD, body, circle, curve, darker,
-                     ellipse, flat, group, line, mix, path, poly, rounded_star, rrect, text)
+                     ellipse, flat, group, line, path, poly, rounded_star, rrect, text)
 import bosses
 import level_map
 
@@ -92,10 +92,10 @@ def build():
     logo = flat(ellipse(290, 120, 0, 10), "#FFFFFF", opacity=0.35)
     logo += text("Berrywick", 112, fill="#FFE27A", stroke="#7A2E0E", width=16, cy=10)
     logo += text("Berrywick", 112, fill=d.vgrad("#FFF1A8", "#FF9A1F"), stroke="none", width=0, cy=10)
-    for t, x, y, s in [(1, -250, -70, 1.3), (5, 240, -80, 1.2), (7, 0, -105, 1.0), (2, -190, 100, 0.9),
-                       (3, 200, 95, 0.9), (6, -60, 112, 0.8), (4, 80, 115, 0.8)]:
+    for t, x, y, s in [(1, -290, -95, 1.2), (5, 285, -100, 1.1), (7, 0, -112, 1.0), (2, -200, 105, 0.9),
+                       (3, 210, 100, 0.9), (6, -66, 118, 0.8), (4, 70, 120, 0.8)]:
         logo += group(fruit(d, t), x, y, scale=s)
-    p.at_screen(2, logo, (680, 340), (384, 900))
+    p.at_screen(2, logo, (720, 360), (384, 900))
     p.at_screen(3, pill(d, 320, 124, GREEN, icon(d, "play", size=1.5)), (340, 150), (384, 560))
     p.at_screen(4, round_button(d, 56, BLUE, icon(d, "share", size=1.3)), (130, 130), (250, 370))
     p.at_screen(5, round_button(d, 56, ORANGE, icon(d, "more", size=1.3)), (130, 130), (518, 370))
@@ -103,7 +103,7 @@ def build():
     # ---- p2: the shared panel, stars, pre-level items
     p = page(2, title="panel, stars, pre-level")
     d = p.defs
-    panel = p.at_screen(2, card(d, 640, 820, ribbon_w=300), (720, 880), (384, 640))
+    p.at_screen(2, card(d, 640, 820, ribbon_w=300), (720, 880), (384, 640))
     p.rel(1, round_button(d, 36, RED, icon(d, "close", size=1.0), lip=4), (84, 84), 2, 296, 392)
     bar = body(d, rrect(400, 92, 46), WOOD, outline=DARK_WOOD, highlight=None)
     bar += body(d, rrect(380, 72, 36), "#8A5A2B", outline=DARK_WOOD, width=2, shadow=False, grad=False)
@@ -112,8 +112,8 @@ def build():
     p.rel(3, bar, (420, 110), 2, 0, 270)
     for k, (x, y, r) in enumerate([(-120, 266, 40), (0, 282, 46), (120, 266, 40)]):
         p.rel(4 + k, big_star(d, r), (2 * r + 12, 2 * r + 12), 2, x, y)
-    lvl = badge(d, 60, GOLD, "")
-    p.rel(7, lvl, (130, 130), 2, -197, 130)
+    lvl = wreath(d, 62) + badge(d, 54, GOLD, "")
+    p.rel(7, lvl, (160, 160), 2, -197, 130)
     p.rel(8, pill(d, 300, 110, GREEN, icon(d, "play", size=1.3)), (320, 130), 2, 0, -300)
     emblems = {9: icon(d, "flag"), 10: icon(d, "down"), 11: group(mire_blob(d, 0), scale=0.8), 12: icon(d, "trophy")}
     accents = {9: "#E8F5C8", 10: "#FCE3C0", 11: "#E4D3C2", 12: "#F9D0CB"}
@@ -248,20 +248,26 @@ def build():
     # ---- p16: level passed
     p = page(16, title="level passed")
     d = p.defs
-    t = group(icon(d, "check", colour="#7ED957", size=1.6) , -130, -88)
-    t += group(badge(d, 44, LEAF, ""), 130, -88)
+    happy = body(d, circle(56), "#FFB74D", outline="#A0522D", highlight=(-20, -24, 9, 6))
+    happy += curve("M-26,-8 C-22,-16 -14,-16 -10,-8", OUTLINE, 5) + curve("M10,-8 C14,-16 22,-16 26,-8", OUTLINE, 5)
+    happy += body(d, path("M-24,10 C-14,34 14,34 24,10 Z"), "#C0392B", outline=OUTLINE, width=4, shadow=False)
+    happy += flat(ellipse(8, 5, -34, 6), "#FF7A8A", opacity=0.6) + flat(ellipse(8, 5, 34, 6), "#FF7A8A", opacity=0.6)
+    happy += leaf(d, 4, -54, -35, 1.0)
+    t = group(happy, -130, -88)
+    t += group(wreath(d, 50) + badge(d, 44, LEAF, ""), 130, -88)
     for y, ic in [(17, "trophy"), (98, "coin")]:
         t += group(plate(d, 300, 64, "#FFFFFF"), 60, y) + group(icon(d, ic, size=0.9), -60, y)
-    p.rel(1, t, (480, 300), p2, 0, 40)
+    p.rel(1, t, (500, 330), p2, 0, 40)
     p.rel(2, pill(d, 220, 100, BLUE, icon(d, "restart", size=1.2)), (240, 120), p2, -130, -240)
     p.rel(3, pill(d, 220, 100, GREEN, icon(d, "play", size=1.2)), (240, 120), p2, 130, -240)
 
     # ---- p17: small panel, continue offer
     p = page(17, title="small panel and continue offer")
     d = p.defs
-    small = p.at_screen(2, card(d, 560, 560, ribbon_w=260, ribbon_colour=BLUE), (640, 620), (384, 640))
+    p.at_screen(2, card(d, 560, 560, ribbon_w=260, ribbon_colour=BLUE), (640, 620), (384, 640))
     p.rel(1, round_button(d, 36, RED, icon(d, "close"), lip=4), (84, 84), 2, 256, 262)
-    offer = group(icon(d, "feet", size=2.4), -50, 0) + group(round_button(d, 34, GREEN, icon(d, "plus"), lip=3), 80, -30)
+    offer = group(badge(d, 80, GOLD, group(icon(d, "feet", colour="#FFFFFF", size=2.6), 0, 4)), -30, 0)
+    offer += group(round_button(d, 34, GREEN, icon(d, "plus"), lip=3), 70, -50)
     p.rel(3, offer, (300, 200), 2, 0, 60)
     price_pill = lambda col, ic: pill(d, 300, 100, col, group(icon(d, ic, size=1.0), -100, 0)
                                       + group(icon(d, "coin", size=0.8), 40, 0))
@@ -316,8 +322,8 @@ def build():
     d = p.defs
     p.at_screen(1, card(d, 560, 560, ribbon_w=260, ribbon_icon=icon(d, "heart", size=0.9), ribbon_colour="#F0445A"),
                 (640, 620), (384, 640))
-    box = plate(d, 320, 110, "#FFFFFF") + group(icon(d, "clock", size=1.2), -120, 0)
-    p.rel(2, box, (340, 130), 1, 0, 60)
+    box = plate(d, 380, 110, "#FFFFFF") + group(icon(d, "clock", size=1.3), -145, 0)
+    p.rel(2, box, (400, 130), 1, 0, 60)
     p.rel(3, pill(d, 300, 100, "#F0445A", group(icon(d, "heart", size=0.9), -20, 0)
                   + group(icon(d, "plus", size=0.7), 30, 0)), (320, 120), 1, 0, -150)
 

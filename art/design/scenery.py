@@ -2,8 +2,7 @@
 
 import math
 
-from svg_kit import (LEAF, SKY, body, circle, curve, darker, ellipse, flat, fmt, group, lighter,
-                     mix, path, rrect)
+from svg_kit import SKY, body, circle, darker, ellipse, flat, fmt, group, mix, path, rrect
 
 
 def tree(defs, x, y, s=1.0, fruit_colour="#E5482F", crown="#5DBB4A"):

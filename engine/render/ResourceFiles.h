@@ -1,6 +1,6 @@
 #pragma once
-// Reads a resource file whole: an absolute or existing path as it stands, otherwise relative
-// to the resource root (--assets). False when the file is missing or unreadable.
+// Resource files for the drawing side, through FileUtils' search paths (absolute paths as they
+// stand). False when the file is missing, unsafe or unreadable.
 #include <cstdint>
 #include <string>
 #include <vector>

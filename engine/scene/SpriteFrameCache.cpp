@@ -1,6 +1,10 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
+#include "engine/io/formats/SpriteSheetData.h"
+#include "engine/render/ResourceFiles.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -22,6 +26,75 @@ void SpriteFrameCache::destroyInstance() {
 }
 
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+
+namespace {
+
+// Adds the frames of a parsed sheet; format 3 and above are read with the newest keys and
+// left to the caller's rules (the caller sees the format in the sheet's metadata).
+void addFrames(SpriteFrameCache& cache, const SpriteSheetData& sheet, Texture2D* texture, const std::string& sheetName,
+               std::map<std::string, std::string>& frameSheet) {
+    if (!sheet.formatKnown()) {
+        ENGINE_LOGW("sprite", "%s: sheet format %d is newer than this reader; frames read as format %d",
+                    sheetName.c_str(), sheet.format, SpriteSheetData::kNewestFormat);
+    }
+    for (const FrameDef& def : sheet.frames) {
+        SpriteFrame* f = SpriteFrame::create(texture, def.rect, def.rotated, def.offset, def.originalSize);
+        if (!f) continue;
+        f->setName(def.name);
+        cache.addSpriteFrame(f, def.name);
+        if (!sheetName.empty()) frameSheet[def.name] = sheetName;
+        for (const std::string& alias : def.aliases) {
+            cache.addSpriteFrame(f, alias);
+            if (!sheetName.empty()) frameSheet[alias] = sheetName;
+        }
+    }
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSpriteFramesWithFile(plist, ""); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    if (loadedSheets_.count(plist)) return true;
+    std::vector<uint8_t> bytes;
+    std::string full;
+    if (!readResourceFile(plist, bytes, &full)) {
+        ENGINE_LOGE("sprite", "cannot read sheet %s", plist.c_str());
+        return false;
+    }
+    SpriteSheetData sheet;
+    ParseStatus st = SpriteSheetData::parse(bytes.data(), bytes.size(), sheet, plist.c_str());
+    if (!st) {
+        ENGINE_LOGE("sprite", "sheet %s: %s", plist.c_str(), st.error.c_str());
+        return false;
+    }
+    std::string texturePath = textureFile.empty() ? sheet.texturePathFor(full) : textureFile;
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    if (!texture) {
+        ENGINE_LOGE("sprite", "sheet %s: no texture %s", plist.c_str(), texturePath.c_str());
+        return false;
+    }
+    addFrames(*this, sheet, texture, plist, frameSheet_);
+    loadedSheets_.insert(plist);
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
+                                                     const std::string& sheetName) {
+    if (!texture) {
+        ENGINE_LOGE("sprite", "sheet %s: no texture", sheetName.c_str());
+        return false;
+    }
+    SpriteSheetData sheet;
+    ParseStatus st = SpriteSheetData::fromValue(Value(dict), sheet, sheetName.empty() ? "<memory>" : sheetName.c_str());
+    if (!st) {
+        ENGINE_LOGE("sprite", "sheet %s: %s", sheetName.c_str(), st.error.c_str());
+        return false;
+    }
+    addFrames(*this, sheet, texture, sheetName, frameSheet_);
+    if (!sheetName.empty()) loadedSheets_.insert(sheetName);
+    return true;
+}
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     return loadedSheets_.count(plist) != 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/platform/LaunchOptions.h"
+
 namespace {
 
 constexpr int kDegree = 31;
@@ -38,6 +40,7 @@ int toThousandths(float x) {
 
 RandState g_state;
 RandState g_saved;
+uint32_t g_clockSeedings = 0;
 std::function<int64_t()> g_nowSource;
 
 }  // namespace
@@ -60,7 +63,25 @@ void zu_srand(uint32_t seed) {
     g_state.rear = 0;
 }
 
-void zu_srand_now() { zu_srand(uint32_t(uint64_t(zu_now()) & 0x7FFFFFFFu)); }
+uint32_t zu_fixed_seed(uint64_t seed, uint32_t k) {
+    // Nearby seeds make this generator's first outputs move in lockstep; clock seedings land far
+    // apart, so the fixed seedings are spread the same way (a 64-bit mix of seed and k).
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<uint64_t>(k) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z) & 0x7FFFFFFFu;
+}
+
+void zu_srand_now() {
+    const engine::LaunchOptions& options = engine::LaunchOptions::current();
+    uint32_t k = g_clockSeedings++;
+    if (options.hasSeed) {
+        zu_srand(zu_fixed_seed(options.seed, k));
+    } else {
+        zu_srand(uint32_t(uint64_t(zu_now()) & 0x7FFFFFFFu));
+    }
+}
 
 uint32_t zu_rand() {
     uint32_t sum = g_state.table[g_state.front] + g_state.table[g_state.rear];
@@ -96,3 +117,17 @@ void zu_restore_rand_seed() { g_state = g_saved; }
 uint32_t __zu_rand_table(int i) { return i >= 0 && i < kDegree ? g_state.table[i] : 0; }
 int __zu_rand_front() { return g_state.front; }
 int __zu_rand_rear() { return g_state.rear; }
+
+zu_rand_state_type zu_rand_state() {
+    zu_rand_state_type s{};
+    std::memcpy(s.table, g_state.table, sizeof s.table);
+    s.front = g_state.front;
+    s.rear = g_state.rear;
+    return s;
+}
+
+void zu_rand_reset() {
+    g_state = RandState();
+    g_saved = RandState();
+    g_clockSeedings = 0;
+}

@@ -13,8 +13,13 @@ double zu_now_sec();
 void __zu_set_now_source(std::function<int64_t()> source);
 
 void zu_srand(uint32_t seed);
-// Seeds from the low 31 bits of zu_now().
+// Seeds from the low 31 bits of zu_now() or, when the program was given a fixed seed
+// (--seed N), from that seed: the k-th call of the process (k = 0 at launch) seeds
+// zu_fixed_seed(N, k), so that a whole run is reproducible.
 void zu_srand_now();
+// The seed of the k-th seeding of a run with the fixed seed `seed`: a 31-bit mix of both, so
+// that successive seedings lie as far apart as clock readings do.
+uint32_t zu_fixed_seed(uint64_t seed, uint32_t k);
 // One step: a value in 0 .. 2^31 - 1.
 uint32_t zu_rand();
 // A value in the closed range between a and b (either order); always exactly one draw.
@@ -29,3 +34,12 @@ void zu_restore_rand_seed();
 uint32_t __zu_rand_table(int i);
 int __zu_rand_front();
 int __zu_rand_rear();
+struct zu_rand_state_type {
+    uint32_t table[31];
+    int front;
+    int rear;
+};
+zu_rand_state_type zu_rand_state();
+// Puts the generator, its save slot and the count of clock seedings back to their state at
+// process start (tests that need a fresh process use this).
+void zu_rand_reset();
