@@ -15,6 +15,9 @@
 #include "engine/io/MessageBox.h"
 #include "engine/io/RecordingAudioBackend.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "ZuPlist.h"
 #include "zuveno.h"
 
 namespace zutest {
@@ -27,7 +30,7 @@ protected:
         __zu_layout_settings_reset();
         __zu_utils_reset();
         __zu_ini_reset();
-        __zu_set_point_of_lookup(nullptr);
+        ZuPositionsOfPlist::purgeZuPositionsOfPlist();
         zu_iap_set_backend(nullptr);
         now_ = 1700000000LL * 1000000;
         __zu_set_now_source([this] { return now_; });
@@ -50,6 +53,9 @@ protected:
 
     void TearDown() override {
         zu_iap_set_backend(nullptr);
+        ZuPositionsOfPlist::purgeZuPositionsOfPlist();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
         EngineFixture::TearDown();
         __zu_set_now_source(nullptr);
         engine::AudioEngine::end();

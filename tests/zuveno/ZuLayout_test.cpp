@@ -242,22 +242,20 @@ TEST_F(ZuLayout, OrientationFollowsTheFrame) {
     EXPECT_TRUE(zu_is_landscape());
 }
 
-engine::Vec2 testPointOf(const char* name) {
-    if (std::string(name) == "p9-05.png") return Vec2(100, 200);
-    if (std::string(name) == "p9-06.png") return Vec2(130, 150);
-    return Vec2();
-}
-
 TEST_F(ZuLayout, AToBPlacesByCanvasDistance) {
     auto* a = engine::Node::create();
     auto* b = engine::Node::create();
     a->setPosition(300, 400);
-    // No sheet registry yet: every name is (0, 0), so the result is A's position.
-    EXPECT_VEC(zu_a_to_b("p9-05.png", a, "p9-06.png", nullptr), 300, 400);
-    __zu_set_point_of_lookup(testPointOf);
-    EXPECT_VEC(zu_a_to_b("p9-05.png", a, "p9-06.png", b), 330, 350);
-    EXPECT_VEC(b->getPosition(), 330, 350);
-    EXPECT_VEC(zu_a_to_b("missing", a, "missing-too", nullptr), 300, 400);
+    // No sheet loaded: every name is (0, 0), so the result is A's position.
+    EXPECT_VEC(zu_a_to_b("p1-01.png1", a, "p1-02.png1", nullptr), 300, 400);
+
+    engine::FileUtils::getInstance()->setResourceRoot(std::string(BERRYWICK_SOURCE_DIR) + "/assets");
+    zu_add_plist("menu.plist", -1, -1);
+    Vec2 pa = zu_point_of("p1-01.png1"), pb = zu_point_of("p1-02.png1");
+    ASSERT_NE(pa, pb);
+    EXPECT_VEC(zu_a_to_b("p1-01.png1", a, "p1-02.png1", b), 300 + pb.x - pa.x, 400 + pb.y - pa.y);
+    EXPECT_VEC(b->getPosition(), 300 + pb.x - pa.x, 400 + pb.y - pa.y);
+    EXPECT_VEC(zu_a_to_b("missing", a, "p1-02.png1", nullptr), 300 + pb.x, 400 + pb.y);
 }
 
 }  // namespace
