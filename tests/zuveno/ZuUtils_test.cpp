@@ -5,6 +5,7 @@
 
 #include "ZuFixture.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -206,6 +207,12 @@ TEST_F(ZuUtils, KeyTipsStripComesAndGoesWithTheSwitch) {
     // 100 window pixels of 1280 on a 1280-unit visible height, along the top edge.
     EXPECT_EQ(strip->getContentSize(), engine::Size(768, 100));
     EXPECT_EQ(strip->getBoundingBox(), Rect(0, 1180, 768, 100));
+    ASSERT_EQ(strip->getChildrenCount(), 1u);
+    auto* label = dynamic_cast<engine::Label*>(strip->getChildren()[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "CTRL+A,S,D,F,G,H,R,M");
+    EXPECT_FLOAT_EQ(label->getFontSize(), 60);
+    EXPECT_EQ(label->getPosition(), Vec2(384, 50));
     zu_key_tips_set_hide();
     zu_key_tips_request(scene);
     EXPECT_EQ(scene->getChildByTag(kZuKeyTipsTag), nullptr);
