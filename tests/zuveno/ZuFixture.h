@@ -15,6 +15,7 @@
 #include "engine/io/MessageBox.h"
 #include "engine/io/RecordingAudioBackend.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "ZuPlist.h"
@@ -26,6 +27,7 @@ class ZuFixture : public enginetest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        pixelFormat_ = engine::Texture2D::defaultAlphaPixelFormat();
         __zu_init_reset();
         __zu_layout_settings_reset();
         __zu_utils_reset();
@@ -56,6 +58,7 @@ protected:
         ZuPositionsOfPlist::purgeZuPositionsOfPlist();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
+        engine::Texture2D::setDefaultAlphaPixelFormat(pixelFormat_);
         EngineFixture::TearDown();
         __zu_set_now_source(nullptr);
         engine::AudioEngine::end();
@@ -84,6 +87,7 @@ protected:
     }
 
     int64_t now_ = 0;
+    engine::PixelFormat pixelFormat_ = engine::PixelFormat::RGBA8888;
     engine::MemoryKeyValueStore* store_ = nullptr;
     engine::RecordingAudioBackend* audio_ = nullptr;
     std::string dir_;

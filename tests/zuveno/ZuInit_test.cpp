@@ -16,6 +16,8 @@ TEST_F(ZuInit, RunsOnceInstallingTheFrameClamp) {
     EXPECT_TRUE(s_zu_init_called);
     EXPECT_EQ(audio_->count("playEffect", "music/nothing2play.wav"), 1);
     EXPECT_TRUE(boxes().empty());  // the character-set check passes here
+    EXPECT_EQ(engine::Texture2D::defaultAlphaPixelFormat(), engine::PixelFormat::RGBA4444);
+    EXPECT_FALSE(director()->isDisplayStats());
 
     zu_init();
     zu_view_size();
