@@ -35,6 +35,20 @@ TEST_F(ZuInit, ActionsStillRunOnTheNewScheduler) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ZuInit, TimersOfNodesMadeBeforeStartUpKeepRunning) {
+    auto* scene = engine::Scene::create();
+    runScene(scene);
+    int ticks = 0;
+    float last = 0;
+    scene->schedule([&](float dt) { ++ticks, last = dt; }, "early");
+    zu_init();
+    frames(3);
+    EXPECT_EQ(ticks, 3);
+    frame(5.0f);  // a stall runs as one normal frame for them too
+    EXPECT_EQ(ticks, 4);
+    EXPECT_FLOAT_EQ(last, kZuNormalFrameTime);
+}
+
 TEST_F(ZuInit, ExpansionFilesSkipTheAudioWarmUp) {
     zu_setApkUsingExtention(1);
     zu_init();

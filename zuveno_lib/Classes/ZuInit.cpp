@@ -28,7 +28,11 @@ void checkCharacterSet() {
 }
 }  // namespace
 
-void MyScheduler::update(float dt) { engine::Scheduler::update(dt > kZuMaxFrameTime ? kZuNormalFrameTime : dt); }
+void MyScheduler::update(float dt) {
+    float step = dt > kZuMaxFrameTime ? kZuNormalFrameTime : dt;
+    engine::Scheduler::update(step);
+    if (earlier_) earlier_->update(step);
+}
 
 void zu_init() {
     if (g_initOnce) return;
@@ -41,7 +45,9 @@ void zu_init() {
     engine::Director* director = engine::Director::getInstance();
     auto* scheduler = new MyScheduler();
     engine::ActionManager* actions = director->getActionManager();
-    director->getScheduler()->unscheduleUpdate(actions);
+    engine::Scheduler* earlier = director->getScheduler();
+    earlier->unscheduleUpdate(actions);
+    scheduler->setEarlierScheduler(earlier);
     director->setScheduler(scheduler);
     scheduler->scheduleUpdate(actions, engine::Scheduler::kPrioritySystem, false);
     scheduler->release();
