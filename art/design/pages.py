@@ -172,8 +172,10 @@ def build():
     hand = path("M-30,-46 C-24,-52 -16,-48 -16,-40 L-14,-8 C-10,-12 -2,-12 2,-6 C6,-10 14,-10 18,-2 "
                 "C22,-6 30,-4 32,4 L34,24 C34,42 22,56 4,56 C-14,56 -24,46 -28,32 L-40,0 "
                 "C-44,-8 -36,-14 -30,-6 L-34,-40 C-34,-44 -32,-46 -30,-46 Z")
-    p.obj("pshou", body(d, hand, "#FFE0C2", outline="#8A5A3B", highlight=(-24, -30, 4, 8))
-          + flat(rrect(70, 16, 6, 0, 62), "#3D9BE9", stroke="#1F5E96", width=3), (120, 150))
+    # The game anchors the hand at (0.2, 0.8) of its picture: the fingertip is put there.
+    hand_pic = body(d, hand, "#FFE0C2", outline="#8A5A3B", highlight=(-24, -30, 4, 8))
+    hand_pic += flat(rrect(70, 16, 6, 0, 62), "#3D9BE9", stroke="#1F5E96", width=3)
+    p.obj("pshou", group(hand_pic, -13, 2), (120, 160))
 
     # ---- p5 .. p8: HUD panels and goal panels
     p = page(5, title="level, moves and clear-count goal")
