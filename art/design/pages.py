@@ -160,11 +160,14 @@ def build():
                          + group(round_button(d, 16, GREEN, icon(d, "plus", size=0.6), lip=2), 92, 0))
     p.at_screen(10, status("heart"), (260, 96), (136, 1210))
     p.at_screen(11, status("coin"), (260, 96), (632, 1210))
-    pause = p.rel(12, round_button(d, 38, ORANGE, icon(d, "pause", size=1.0), lip=4), (90, 90), board, 316, 440)
+    # On screen the game moves the pause button to 0.7 of the way from the board's
+    # top to the status bar (y 923 on the design screen) before placing the head-up
+    # pictures against it; it stands there on the canvas too.
+    pause = p.rel(12, round_button(d, 38, ORANGE, icon(d, "pause", size=1.0), lip=4), (90, 90), board, 316, 483)
     score = plate(d, 300, 76, CREAM)
     score += "".join(group(star_slot(d, 17), x, 0) for x in (50, 92, 134))
     score += group(icon(d, "trophy", size=0.8), -118, 0)
-    p.rel(13, score, (320, 96), pause, -245, 0)
+    p.rel(13, score, (320, 96), pause, -245, -43)
     for k, x in enumerate((50, 92, 134)):
         p.rel(14 + k, big_star(d, 19), (50, 50), 13, x, 0)
     p.obj(17, body(d, circle(46), "#FFFFFF", outline="#E7C98F", width=4, highlight=None)
@@ -203,9 +206,9 @@ def build():
     p = page(9, title="boss level")
     d = p.defs
     p4 = pages[4]
-    p.rel(2, ribbon(d, 200, 60, PURPLE), (280, 90), p4.by_name["p4-12"], -316, 332)
+    p.rel(2, ribbon(d, 200, 60, PURPLE), (280, 90), p4.by_name["p4-12"], -316, 289)
     p.rel(3, plate(d, 230, 80, CREAM) + group(icon(d, "feet", size=0.9), -82, 0), (250, 100),
-          p4.by_name["p4-12"], -570, 0)
+          p4.by_name["p4-12"], -570, -43)
     stage = body(d, ellipse(170, 70), "#9BD670", outline="#4E8A2E", highlight=None)
     stage += flat(ellipse(150, 50, 0, -8), "#B5E08E")
     p.at_screen(1, stage, (360, 160), (250, 1040))
