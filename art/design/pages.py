@@ -298,7 +298,7 @@ def build():
     chest = body(d, rrect(150, 80, 14, 0, 10), WOOD, outline=DARK_WOOD, highlight=None)
     chest += body(d, path("M-75,-6 C-75,-40 75,-40 75,-6 Z"), "#D08A4A", outline=DARK_WOOD, shadow=False)
     chest += group(coin_pile(d, 5), 0, -34) + flat(rrect(22, 22, 4, 0, 0), GOLD, stroke="#A06A00", width=3)
-    pic = group(chest, 0, -320)
+    pic = group(chest, 0, -300)
     for i, y in enumerate(rows):
         pic += group(coin_pile(d, 2 + 2 * i), -220, -y)
     p.rel(1, pic, (560, 860), p2, 0, 0)
@@ -345,7 +345,7 @@ def build():
     p = page(23, title="prop list")
     d = p.defs
     p.rel(1, round_button(d, 50, ORANGE, icon(d, "bag", size=1.4), lip=4), (120, 120), p2, 0, 300)
-    for k, (x, y) in enumerate([(-180, 130), (0, 130), (180, 130), (-180, -120), (0, -120), (180, -120)]):
+    for k, (x, y) in enumerate([(-180, 110), (0, 110), (180, 110), (-180, -160), (0, -160), (180, -160)]):
         p.rel(2 + k, prop_badge(d, k, 70), (160, 160), p2, x, y)
 
     # ---- p24: one prop and its packs
