@@ -48,6 +48,16 @@ TEST_F(ZuUtils, MessageBoxesCloserThanHalfASecondShowOnlyTheFirst) {
     EXPECT_TRUE(logged("msgbox title=t, text=second"));
 }
 
+TEST_F(ZuUtils, ClockSetBackDoesNotSilenceMessageBoxes) {
+    zu_msg_utf8("first");
+    advance(-3600);
+    zu_msg_utf8("after the clock went back");
+    advance(0.1);
+    zu_msg_utf8("too soon");
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].text, "after the clock went back");
+}
+
 TEST_F(ZuUtils, MessageBoxTextFormsAndEncodings) {
     zu_msg_utf8("Thank you.");
     advance(1);

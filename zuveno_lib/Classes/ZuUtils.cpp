@@ -25,6 +25,7 @@
 namespace {
 
 int64_t g_lastBoxTime = 0;
+bool g_boxShown = false;
 bool g_debugLog = true;
 bool g_versionCheckPending = true;
 int g_touchCounter = 0;
@@ -45,9 +46,12 @@ void showUtf8(const char* title, const std::string& text) {
     std::string t = title ? title : "NULL";
     ENGINE_LOGI("zuveno", "msgbox title=%s, text=%s", t.c_str(), text.c_str());
     int64_t now = zu_now();
-    if (g_lastBoxTime != 0 && now - g_lastBoxTime < kZuMsgBoxQuietMicros) return;
+    // A clock set back since the last box does not silence boxes until it catches up.
+    int64_t since = now - g_lastBoxTime;
+    if (g_boxShown && since >= 0 && since < kZuMsgBoxQuietMicros) return;
     __zu_service_msgbox(t, text);
-    g_lastBoxTime = now + 1;
+    g_lastBoxTime = now;
+    g_boxShown = true;
 }
 
 }  // namespace
@@ -222,6 +226,7 @@ engine::Size zu_screen_winsize() { return engine::Director::getInstance()->getOp
 
 void __zu_utils_reset() {
     g_lastBoxTime = 0;
+    g_boxShown = false;
     g_debugLog = true;
     g_versionCheckPending = true;
     g_touchCounter = 0;
