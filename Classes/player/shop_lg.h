@@ -20,9 +20,10 @@ public:
     static constexpr int dailyGold = 100;
     static constexpr int dailyGoldInARow = 150;  // when the last check was the day before
     static constexpr int propRefill = 3;         // unlocked props are raised to this each day
-    // Going back by up to this much keeps the later check time (no second bonus on one day);
-    // further back, the earlier time is taken to have been wrong and the new one is kept.
-    static constexpr int dayCheckHold = 24 * 3600;
+    // A clock going back by up to this much (more than any change of time zone) keeps the later
+    // check time, so one day cannot pay twice; further back, the earlier time is taken to have
+    // been wrong and the new one is kept, so the bonus is not held up for long.
+    static constexpr int dayCheckHold = 48 * 3600;
 
     static int livesNum();
     static unsigned goldsNum();
