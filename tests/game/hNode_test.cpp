@@ -142,7 +142,7 @@ TEST_F(hNodeTest, TapGuardDoesNotHoldWhenTheClockWentBack) {
 }
 
 TEST_F(hNodeTest, CreateMovesTheNodeToTheNewScreenAndClearsTheLock) {
-    Scene* first = screenWithHelper(true);
+    engine::RefPtr<Scene> first(screenWithHelper(true));  // kept past its replacement
     hNode::lock_tap();
     Scene* second = runScene(Scene::create());
     hNode* n = hNode::create(false);
