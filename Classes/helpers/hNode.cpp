@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ZuLayout.h"
 #include "base/zu_rand.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CardinalSplineTo.h"
@@ -224,14 +225,15 @@ void setAp_at(Node* node, float x, float y) {
     node->setAnchorPoint(Vec2(x, y));
 }
 
-void setAp_lb(Node* node) { setAp_at(node, 0, 0); }
-void setAp_mb(Node* node) { setAp_at(node, 0.5f, 0); }
-void setAp_rb(Node* node) { setAp_at(node, 1, 0); }
-void setAp_lm(Node* node) { setAp_at(node, 0, 0.5f); }
-void setAp_mm(Node* node) { setAp_at(node, 0.5f, 0.5f); }
-void setAp_rm(Node* node) { setAp_at(node, 1, 0.5f); }
-void setAp_lt(Node* node) { setAp_at(node, 0, 1); }
-void setAp_rt(Node* node) { setAp_at(node, 1, 1); }
+// The framework's anchor functions do the same for the eight named anchors.
+void setAp_lb(Node* node) { zu_anchor_lb(node); }
+void setAp_mb(Node* node) { zu_anchor_mb(node); }
+void setAp_rb(Node* node) { zu_anchor_rb(node); }
+void setAp_lm(Node* node) { zu_anchor_lm(node); }
+void setAp_mm(Node* node) { zu_anchor_mm(node); }
+void setAp_rm(Node* node) { zu_anchor_rm(node); }
+void setAp_lt(Node* node) { zu_anchor_lt(node); }
+void setAp_rt(Node* node) { zu_anchor_rt(node); }
 
 // ----- diagnostics ---------------------------------------------------------------------------------
 
