@@ -58,6 +58,7 @@ public:
     // Removes node from its parent with cleanup; nothing for null or a node without parent.
     static void remove_node(engine::Node* node);
     // A call action (on hNode::only) that runs remove_node(node); for the end of a sequence.
+    // Autoreleased; it keeps node alive until the action itself goes.
     static hCallFunc<engine::Node*>* make_rfun(engine::Node* node);
     // Runs forever on node a gentle breathing of its current scale (four 0.75 s scale-tos).
     static void scale_node(engine::Node* node);

@@ -171,6 +171,13 @@ TEST_F(PageDataTest, EveryFieldSurvivesARestartAtItsDocumentedOffset) {
     EXPECT_STREQ(rec().prices[2], "EUR 5,49");
 }
 
+TEST_F(PageDataTest, TheExitHookSavesWhatTheCallerLeftUnsaved) {
+    shop_lg::add_props(1, 4);  // the prop shop saves after its changes; this caller did not
+    EXPECT_EQ(storedInt(820 + 4), 0);
+    restart();
+    EXPECT_EQ(shop_lg::PropsNum(1), 4);
+}
+
 TEST_F(PageDataTest, AShortLongOrUnreadableRecordGivesTheDefaultRecordAndALogLine) {
     struct Case {
         const char* what;
