@@ -1,0 +1,77 @@
+#pragma once
+// Where the program's files live: the read-only resource root (the shipped `assets/` folder) with
+// its search paths, and the writable data folder (the key-value store, files the game writes).
+// A process-wide singleton; destroyInstance() drops it and the next getInstance() starts afresh.
+//
+// Names are resolved against the search paths in order. A relative name that climbs out of its
+// search path with ".." (as a name read from a data file might) is refused, logged, and treated
+// as not found. Failures return an empty result and a status; nothing throws.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+enum class FileStatus { Ok, NotFound, Unsafe, ReadError, WriteError };
+const char* fileStatusName(FileStatus status);
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    // --- resources -----------------------------------------------------------------------
+    // The resource root. Until set, the first `assets/` folder found beside the executable or
+    // in one of the folders above it; empty (with one warning) when there is none.
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot();
+
+    // Search paths: relative entries are taken relative to the resource root, absolute ones as
+    // they are. The default is the root itself. Every path is stored with a trailing '/'.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> getSearchPaths();
+
+    // The full path of the first regular file that `name` names in the search paths, or "" when
+    // there is none (or the name is unsafe). An absolute name is returned when the file exists.
+    std::string fullPathForFilename(const std::string& name);
+    bool isFileExist(const std::string& name);
+    static bool isDirectoryExist(const std::string& path);
+
+    // Reads a whole file (resolved as above) into `out`; on failure `out` is empty.
+    FileStatus readFile(const std::string& name, std::vector<uint8_t>& out);
+    // Convenience forms: empty on failure (the failure is logged).
+    std::vector<uint8_t> getDataFromFile(const std::string& name);
+    std::string getStringFromFile(const std::string& name);
+
+    // --- writable data ---------------------------------------------------------------------
+    // The data folder, with a trailing '/': set by the program's --data-dir, else
+    // $XDG_DATA_HOME/berrywick/, else ~/.local/share/berrywick/. Created when missing.
+    void setWritablePath(const std::string& dir);
+    std::string getWritablePath();
+
+    // Writes bytes to `fullPath` through a temporary file and a rename, so that a crash leaves
+    // either the old or the new file, never half of one.
+    static FileStatus writeFile(const std::string& fullPath, const void* data, size_t size);
+
+    // Creates a folder and its parents; true when it exists afterwards.
+    static bool createDirectories(const std::string& path);
+
+    // True when `name` is relative and stays inside its folder: no ".." that climbs above it.
+    static bool isSafeRelativeName(const std::string& name);
+
+private:
+    FileUtils() = default;
+    static std::string findDefaultResourceRoot();
+    static std::string defaultWritablePath();
+    std::vector<std::string> resolvedSearchPaths();
+
+    std::string resourceRoot_;
+    bool rootResolved_ = false;
+    std::vector<std::string> searchPaths_{""};
+    std::string writablePath_;
+    std::unordered_map<std::string, std::string> cache_;  // name -> full path (hits only)
+};
+
+}  // namespace engine

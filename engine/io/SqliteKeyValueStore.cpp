@@ -1,0 +1,267 @@
+#include "engine/io/SqliteKeyValueStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace engine {
+
+namespace {
+const char* kTag = "store";
+
+bool isDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string timeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Runs one statement and returns its first column of the first row in `firstValue` (if any).
+int runStatement(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (first && firstValue) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+}  // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, int busyTimeoutMs)
+    : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() { closeDatabase(); }
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string& path, int busyTimeoutMs) {
+    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, busyTimeoutMs));
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && !FileUtils::isDirectoryExist(parent.string())) {
+        FileUtils::createDirectories(parent.string());
+    }
+    std::string error;
+    OpenResult result = store->openDatabase(error);
+    if (result == OpenResult::Damaged) {
+        if (!store->moveAside()) {
+            ENGINE_LOGE(kTag, "%s cannot be opened (%s) nor moved aside", path.c_str(), error.c_str());
+            return nullptr;
+        }
+        ENGINE_LOGW(kTag, "%s could not be used (%s); moved it to %s and started a fresh store", path.c_str(),
+                    error.c_str(), store->movedAside_.c_str());
+        result = store->openDatabase(error);
+    }
+    if (result != OpenResult::Ok) {
+        ENGINE_LOGE(kTag, "cannot open %s: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    return store;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openDatabase(std::string& error) {
+    closeDatabase();
+    bool existed = pathExists(path_);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    auto fail = [&](int code, const char* step) {
+        error = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        closeDatabase();
+        if (isBusy(code)) return OpenResult::Busy;
+        // A file that is there but unusable is damage; a folder we cannot create a file in is not.
+        if (isDamage(code) && (existed || (code & 0xff) != SQLITE_CANTOPEN)) return OpenResult::Damaged;
+        return OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+
+    std::string mode;
+    rc = runStatement(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    if (mode != "wal") ENGINE_LOGW(kTag, "%s: journal mode is %s, not wal", path_.c_str(), mode.c_str());
+    rc = runStatement(db_, "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    rc = runStatement(db_,
+                      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                      "WITHOUT ROWID");
+    if (rc != SQLITE_OK) return fail(rc, "create table");
+    std::string check;
+    rc = runStatement(db_, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return fail(rc, "integrity check");
+    if (check != "ok") {
+        error = "integrity check: " + check;
+        closeDatabase();
+        return OpenResult::Damaged;
+    }
+    if (!prepareStatements(error)) {
+        closeDatabase();
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::prepareStatements(std::string& error) {
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&getStmt_, "SELECT value FROM kv WHERE key = ?1"},
+        {&setStmt_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&removeStmt_, "DELETE FROM kv WHERE key = ?1"},
+        {&keysStmt_, "SELECT key FROM kv ORDER BY key"},
+    };
+    for (auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
+            error = std::string("prepare: ") + sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqliteKeyValueStore::closeDatabase() {
+    for (sqlite3_stmt** s : {&getStmt_, &setStmt_, &removeStmt_, &keysStmt_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+bool SqliteKeyValueStore::moveAside() {
+    closeDatabase();
+    std::string target = path_ + ".corrupt-" + timeStamp();
+    for (int n = 2; pathExists(target); ++n) target = path_ + ".corrupt-" + timeStamp() + "-" + std::to_string(n);
+    if (pathExists(path_) && std::rename(path_.c_str(), target.c_str()) != 0) return false;
+    // The journal belongs with the file it was written for; the shared-memory index is rebuilt.
+    std::string wal = path_ + "-wal";
+    if (pathExists(wal)) std::rename(wal.c_str(), (target + "-wal").c_str());
+    std::remove((path_ + "-shm").c_str());
+    movedAside_ = target;
+    return true;
+}
+
+bool SqliteKeyValueStore::recoverFrom(int rc, const char* what) {
+    if (!isDamage(rc)) return false;
+    std::string error;
+    if (!moveAside()) {
+        ENGINE_LOGE(kTag, "%s failed on %s (%s) and the file cannot be moved aside", what, path_.c_str(),
+                    sqlite3_errstr(rc));
+        return false;
+    }
+    ENGINE_LOGW(kTag, "%s failed on %s (%s); moved it to %s and started a fresh store", what, path_.c_str(),
+                sqlite3_errstr(rc), movedAside_.c_str());
+    return openDatabase(error) == OpenResult::Ok;
+}
+
+std::optional<std::string> SqliteKeyValueStore::get(const std::string& key) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!db_) return std::nullopt;
+        sqlite3_bind_text(getStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(getStmt_);
+        std::optional<std::string> out;
+        if (rc == SQLITE_ROW) {
+            const void* blob = sqlite3_column_blob(getStmt_, 0);
+            int n = sqlite3_column_bytes(getStmt_, 0);
+            out = blob ? std::string(static_cast<const char*>(blob), static_cast<size_t>(n)) : std::string();
+        }
+        sqlite3_reset(getStmt_);
+        sqlite3_clear_bindings(getStmt_);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return out;
+        ENGINE_LOGW(kTag, "get %s: %s", key.c_str(), sqlite3_errstr(rc));
+        if (!recoverFrom(rc, "get")) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool SqliteKeyValueStore::set(const std::string& key, const std::string& value) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!db_) return false;
+        sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(setStmt_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(setStmt_);
+        sqlite3_reset(setStmt_);
+        sqlite3_clear_bindings(setStmt_);
+        if (rc == SQLITE_DONE) return true;
+        ENGINE_LOGE(kTag, "set %s: %s", key.c_str(), sqlite3_errstr(rc));
+        if (!recoverFrom(rc, "set")) return false;
+    }
+    return false;
+}
+
+bool SqliteKeyValueStore::remove(const std::string& key) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!db_) return false;
+        sqlite3_bind_text(removeStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(removeStmt_);
+        sqlite3_reset(removeStmt_);
+        sqlite3_clear_bindings(removeStmt_);
+        if (rc == SQLITE_DONE) return true;
+        ENGINE_LOGE(kTag, "remove %s: %s", key.c_str(), sqlite3_errstr(rc));
+        if (!recoverFrom(rc, "remove")) return false;
+    }
+    return false;
+}
+
+std::vector<std::string> SqliteKeyValueStore::keys() {
+    std::vector<std::string> out;
+    if (!db_) return out;
+    int rc;
+    while ((rc = sqlite3_step(keysStmt_)) == SQLITE_ROW) {
+        const void* blob = sqlite3_column_blob(keysStmt_, 0);
+        int n = sqlite3_column_bytes(keysStmt_, 0);
+        out.emplace_back(blob ? static_cast<const char*>(blob) : "", static_cast<size_t>(n));
+    }
+    sqlite3_reset(keysStmt_);
+    if (rc != SQLITE_DONE) ENGINE_LOGW(kTag, "keys: %s", sqlite3_errstr(rc));
+    return out;
+}
+
+bool SqliteKeyValueStore::flush() {
+    // Every commit is already on disk (WAL with synchronous=FULL); folding the journal back into
+    // the main file keeps it short. Another process reading at the time is no error.
+    if (!db_) return false;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && !isBusy(rc)) {
+        ENGINE_LOGW(kTag, "flush: %s", sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

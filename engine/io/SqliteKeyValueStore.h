@@ -1,0 +1,62 @@
+#pragma once
+// The persistent key-value store: one SQLite file, one row per key, WAL journal with
+// synchronous=FULL, every set committed (and on disk) before it returns.
+//
+// Opening never leaves the caller without a store when the file is the problem: a file that
+// cannot be opened or fails its integrity check is renamed aside with a time stamp
+// ("<file>.corrupt-YYYYMMDD-HHMMSS"), one line is logged and a fresh file is started. Another
+// process using the same file is waited for (busy timeout) rather than treated as damage.
+// Main thread only (one connection; the prepared statements are reused).
+#include <memory>
+
+#include "engine/io/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteKeyValueStore : public KeyValueStore {
+public:
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+    // Opens or creates the file at `path` (its folder is created when missing). Returns null
+    // (and logs) only when no database can be had there at all, not even a fresh one.
+    static std::unique_ptr<SqliteKeyValueStore> open(const std::string& path,
+                                                     int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    std::optional<std::string> get(const std::string& key) override;
+    bool set(const std::string& key, const std::string& value) override;
+    bool remove(const std::string& key) override;
+    std::vector<std::string> keys() override;
+    bool flush() override;
+    std::string describe() const override { return "sqlite:" + path_; }
+
+    const std::string& path() const { return path_; }
+    // Where a damaged file was moved during this store's life (empty when none was).
+    const std::string& movedAsidePath() const { return movedAside_; }
+
+private:
+    enum class OpenResult { Ok, Damaged, Busy, Failed };
+    SqliteKeyValueStore(std::string path, int busyTimeoutMs);
+    OpenResult openDatabase(std::string& error);
+    void closeDatabase();
+    bool moveAside();
+    // After an operation met a damaged file: move it aside and start fresh. True when usable.
+    bool recoverFrom(int rc, const char* what);
+    bool prepareStatements(std::string& error);
+
+    std::string path_;
+    int busyTimeoutMs_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* getStmt_ = nullptr;
+    sqlite3_stmt* setStmt_ = nullptr;
+    sqlite3_stmt* removeStmt_ = nullptr;
+    sqlite3_stmt* keysStmt_ = nullptr;
+};
+
+}  // namespace engine
