@@ -361,8 +361,8 @@ void ZuHttpManager::onHttpPostDone(Post& sender, const ZuHttpReply& response) {
 void ZuHttpManager::onManagerPostDone(void*, ZuReplyMap& reply) {
     RunState& r = run();
     auto halt = reply.find(tripleEncode("halt"));
-    if (halt != reply.end()) {
-        if (halt->second != tripleEncode("false") && !r.haltScheduled) {
+    if (halt != reply.end() && halt->second != tripleEncode("false")) {
+        if (!r.haltScheduled) {
             r.haltScheduled = true;
             float delay = 5.0f + zu_rand_float(0.0f, 5.0f);
             ENGINE_LOGW(kTag, "the report server asked the game to stop; it ends in %.1f s", static_cast<double>(delay));

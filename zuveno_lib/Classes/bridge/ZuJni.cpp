@@ -82,9 +82,17 @@ const char* jni_get_sig_args(int n, ...) {
 
 #if defined(BERRYWICK_HAVE_JNI)
 
+#include <pthread.h>
+
 namespace {
 JavaVM* g_vm = nullptr;
 jobject g_bridge = nullptr;
+
+// Threads this module attached are detached again when they end, as the VM requires.
+pthread_key_t g_attachedKey;
+pthread_once_t g_attachedOnce = PTHREAD_ONCE_INIT;
+void detachThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
+void makeAttachedKey() { pthread_key_create(&g_attachedKey, detachThread); }
 
 // UTF-8 -> code points; a malformed sequence gives U+FFFD for its first byte.
 std::u32string decodeUtf8(const std::string& s) {
@@ -185,6 +193,8 @@ JNIEnv* zu_jni_get_env() {
             ENGINE_LOGE(kTag, "cannot attach this thread to the Java VM");
             return nullptr;
         }
+        pthread_once(&g_attachedOnce, makeAttachedKey);
+        pthread_setspecific(g_attachedKey, g_vm);
     } else if (rc != JNI_OK) {
         ENGINE_LOGE(kTag, "no JNI environment (GetEnv %d)", static_cast<int>(rc));
         return nullptr;
