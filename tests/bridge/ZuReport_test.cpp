@@ -1,0 +1,157 @@
+// The usage report end to end: posted to the reference report server (started here on a free
+// loopback port) and its answer applied.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "BridgeTestSupport.h"
+#include "bridge/ZuAds.h"
+
+#if __has_include("engine/io/HttpClient.h")
+#include "engine/io/HttpClient.h"
+#define BRIDGE_TEST_ENGINE_HTTP 1
+#else
+#include <httplib.h>
+#endif
+
+extern char** environ;
+
+namespace {
+
+// The reference server as a child process; its first output line names the port.
+class ReportServer {
+public:
+    explicit ReportServer(std::vector<std::string> extra) {
+        logPath_ = (std::filesystem::temp_directory_path() / ("berrywick-reports-" + std::to_string(getpid()) + ".jsonl"))
+                       .string();
+        std::filesystem::remove(logPath_);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::vector<std::string> args = {"python3", BRIDGE_REPORT_SERVER, "--port", "0", "--log", logPath_};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        char line[256] = {0};
+        if (out && std::fgets(line, sizeof line, out)) {
+            std::string s(line);  // "listening on http://127.0.0.1:PORT/"
+            size_t colon = s.rfind(':');
+            if (colon != std::string::npos) port_ = std::atoi(s.c_str() + colon + 1);
+        }
+        if (out) std::fclose(out);
+    }
+    ~ReportServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status;
+            waitpid(pid_, &status, 0);
+        }
+        std::filesystem::remove(logPath_);
+    }
+    int port() const { return port_; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/report"; }
+    std::string log() const {
+        std::ifstream in(logPath_);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string logPath_;
+};
+
+class ReportTest : public bridgetest::BridgeFixture {
+protected:
+    void SetUp() override {
+        BridgeFixture::SetUp();
+#if !defined(BRIDGE_TEST_ENGINE_HTTP)
+        // Until the engine's client is in this build, the report goes out through cpp-httplib.
+        zu_http_set_transport([](const std::string& url, const std::string& body, int timeoutMs,
+                                 std::function<void(const ZuHttpReply&)> done) {
+            std::string rest = url.substr(url.find("://") + 3);
+            std::string hostPort = rest.substr(0, rest.find('/'));
+            httplib::Client client("http://" + hostPort);
+            client.set_connection_timeout(std::chrono::milliseconds(timeoutMs));
+            auto res = client.Post(rest.substr(rest.find('/')).c_str(), body, "application/x-www-form-urlencoded");
+            ZuHttpReply r;
+            if (res) {
+                r.status = res->status;
+                r.body = res->body;
+            }
+            done(r);
+        });
+#endif
+    }
+    void TearDown() override {
+#if defined(BRIDGE_TEST_ENGINE_HTTP)
+        engine::HttpClient::destroyInstance();
+#endif
+        BridgeFixture::TearDown();
+    }
+    // Sends the report and waits (at most 10 s) until its answer was applied.
+    void sendAndWait(const std::string& url) {
+        ZuBridgeSettings s = ZuBridgeSettings::defaults();
+        s.report_url = url;
+        zu_bridge_settings_set(s);
+        zu_manager_send();
+#if defined(BRIDGE_TEST_ENGINE_HTTP)
+        engine::HttpClient::getInstance()->setNoProxy("*");
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (engine::HttpClient::getInstance()->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            engine::HttpClient::getInstance()->processCompletions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+#endif
+    }
+};
+
+TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
+    ReportServer server({"--set", "sec_between_ad=77", "--set", "server_ad=true", "--set", "promote_infos_size=1",
+                         "--set", "promote_0_appid=com.other.app", "--set", "promote_0_yesbtn=Get it", "--set",
+                         "promote_0_nobtn=Later", "--set", "promote_0_title=Other", "--set", "promote_0_text=Try it",
+                         "--set", "promote_0_url=https://other.example/"});
+    ASSERT_GT(server.port(), 0);
+    sendAndWait(server.url());
+
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 77);
+    EXPECT_EQ(store_->get("sec_between_ad").value_or(""), "77");
+    ASSERT_EQ(zu_ad_house_ads().size(), 1u);
+    EXPECT_EQ(zu_ad_house_ads()[0].yesbtn, "Get it");
+
+    std::string log = server.log();
+    for (const char* field : {"app_id", "device_id", "device_manufacturer", "device_model", "exe_file", "app_title",
+                              "app_version", "os_type", "os_version", "os_lang", "os_country", "os_timezone",
+                              "os_localedate", "os_localetime", "os_localeweekday"})
+        EXPECT_NE(log.find(std::string("\"") + field + "\": \""), std::string::npos) << field;
+    EXPECT_NE(log.find("\"app_id\": \"com.berrywick.game\""), std::string::npos);
+    EXPECT_NE(log.find("\"zu_major\": \"2\""), std::string::npos);
+    EXPECT_NE(log.find("\"zu_minor\": \"168\""), std::string::npos);
+}
+
+TEST_F(ReportTest, NoServerListeningLeavesTheSettingsAlone) {
+    zu_ad_settings().sec_between_ad = 55;
+    sendAndWait("http://127.0.0.1:1/report");  // nothing listens on port 1
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 55);
+    EXPECT_TRUE(zu_ad_settings().server_ad);
+    EXPECT_TRUE(zu_ad_house_ads().empty());
+}
+
+}  // namespace
