@@ -108,11 +108,15 @@ JNIEnv* jvm() {
 }
 
 int g_appsMade = 0;
+std::vector<std::string> g_appEvents;
 class CountingApp : public engine::Application {
 public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    bool applicationDidFinishLaunching() override {
+        g_appEvents.push_back("launched");
+        return true;
+    }
+    void applicationDidEnterBackground() override { g_appEvents.push_back("background"); }
+    void applicationWillEnterForeground() override { g_appEvents.push_back("foreground"); }
 };
 engine::Application* makeApp() {
     ++g_appsMade;
@@ -166,9 +170,17 @@ protected:
         ASSERT_EQ(env_->RegisterNatives(cls_, methods, sizeof methods / sizeof methods[0]), JNI_OK);
         jclass renderer = env_->FindClass((kPackagePath + "/ZuRenderer").c_str());
         ASSERT_NE(renderer, nullptr);
-        JNINativeMethod init2[] = {{const_cast<char*>("nativeInit2"), const_cast<char*>("(II)V"),
-                                    reinterpret_cast<void*>(&ZU_JNI_NATIVE(ZuRenderer, nativeInit2))}};
-        ASSERT_EQ(env_->RegisterNatives(renderer, init2, 1), JNI_OK);
+        JNINativeMethod rendererNatives[] = {
+            {const_cast<char*>("nativeInit2"), const_cast<char*>("(II)V"),
+             reinterpret_cast<void*>(&ZU_JNI_NATIVE(ZuRenderer, nativeInit2))},
+            {const_cast<char*>("nativeRender"), const_cast<char*>("()V"),
+             reinterpret_cast<void*>(&ZU_JNI_NATIVE(ZuRenderer, nativeRender))},
+            {const_cast<char*>("nativeOnPause"), const_cast<char*>("()V"),
+             reinterpret_cast<void*>(&ZU_JNI_NATIVE(ZuRenderer, nativeOnPause))},
+            {const_cast<char*>("nativeOnResume"), const_cast<char*>("()V"),
+             reinterpret_cast<void*>(&ZU_JNI_NATIVE(ZuRenderer, nativeOnResume))},
+        };
+        ASSERT_EQ(env_->RegisterNatives(renderer, rendererNatives, 4), JNI_OK);
         env_->DeleteLocalRef(renderer);
     }
 
@@ -450,6 +462,7 @@ TEST_F(JniTest, RendererStartCreatesTheApplicationOnce) {
     EXPECT_EQ(zu_android_application(), nullptr);
     zu_android_set_application_factory(makeApp);
     g_appsMade = 0;
+    g_appEvents.clear();
     env_->CallStaticVoidMethod(renderer, init2, 720, 1280);
     env_->CallStaticVoidMethod(renderer, init2, 1080, 1920);
     EXPECT_EQ(g_appsMade, 1);
@@ -457,6 +470,18 @@ TEST_F(JniTest, RendererStartCreatesTheApplicationOnce) {
     auto size = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
     EXPECT_EQ(size.width, 720);
     EXPECT_EQ(size.height, 1280);
+
+    auto call = [&](const char* name) {
+        env_->CallStaticVoidMethod(renderer, env_->GetStaticMethodID(renderer, name, "()V"));
+    };
+    auto* director = engine::Director::getInstance();
+    uint64_t framesBefore = director->getTotalFrames();
+    call("nativeRender");
+    call("nativeRender");
+    EXPECT_EQ(director->getTotalFrames(), framesBefore + 2);
+    call("nativeOnPause");
+    call("nativeOnResume");
+    EXPECT_EQ(g_appEvents, (std::vector<std::string>{"launched", "background", "foreground"}));
     zu_android_set_application_factory(nullptr);
     env_->DeleteLocalRef(renderer);
 }

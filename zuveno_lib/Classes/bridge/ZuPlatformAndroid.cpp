@@ -3,6 +3,7 @@
 
 #if defined(BERRYWICK_HAVE_JNI)
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -181,6 +182,8 @@ void onMainThread(std::function<void()> fn) {
 
 engine::Application* (*g_appFactory)() = nullptr;
 engine::Application* g_app = nullptr;
+std::chrono::steady_clock::time_point g_lastFrame;
+bool g_haveLastFrame = false;
 }  // namespace
 
 ZuPlatformHost* zu_platform_java_host() {
@@ -210,6 +213,7 @@ engine::Application* zu_android_application() { return g_app; }
 void zu_android_destroy_application() {
     delete g_app;
     g_app = nullptr;
+    g_haveLastFrame = false;
 }
 
 extern "C" {
@@ -277,6 +281,25 @@ JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeInit2)(JNIEnv*, jclass, j
         engine::Size(static_cast<float>(width), static_cast<float>(height)));
     g_app = g_appFactory();
     if (g_app && !g_app->applicationDidFinishLaunching()) ENGINE_LOGE(kTag, "nativeInit2: the application did not start");
+}
+
+JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeRender)(JNIEnv*, jclass) {
+    if (!g_app) return;
+    auto now = std::chrono::steady_clock::now();
+    float dt = g_haveLastFrame ? std::chrono::duration<float>(now - g_lastFrame).count() : 1.0f / 60.0f;
+    g_lastFrame = now;
+    g_haveLastFrame = true;
+    engine::Director::getInstance()->mainLoop(dt);
+}
+
+JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeOnPause)(JNIEnv*, jclass) {
+    if (g_app) g_app->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeOnResume)(JNIEnv*, jclass) {
+    if (!g_app) return;
+    g_haveLastFrame = false;  // the time spent in the background is not a frame
+    g_app->applicationWillEnterForeground();
 }
 
 }  // extern "C"

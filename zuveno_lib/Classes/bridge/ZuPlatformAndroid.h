@@ -27,6 +27,10 @@ JNIEXPORT jstring JNICALL ZU_JNI_NATIVE(ZuAdmob, getAdmobID)(JNIEnv* env, jclass
 JNIEXPORT jstring JNICALL ZU_JNI_NATIVE(ZuAdmob, getAdmobSign)(JNIEnv* env, jclass cls);
 JNIEXPORT jstring JNICALL ZU_JNI_NATIVE(ZuAdmob, getFlurryKey)(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeInit2)(JNIEnv* env, jclass cls, jint width, jint height);
+// One frame of the game loop, and the two application events, on the renderer's (GL) thread.
+JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeRender)(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeOnPause)(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL ZU_JNI_NATIVE(ZuRenderer, nativeOnResume)(JNIEnv* env, jclass cls);
 }
 
 // What nativeInit2 creates when the renderer starts: the game's application object (set by
