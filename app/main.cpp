@@ -4,7 +4,9 @@
 #include <string>
 
 #include "EngineDemo.h"
+#include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::LaunchOptions::setCurrent(options);
+    if (options.levelsFirst > 0) {
+        return csLevelInspector(options.levelsFirst, options.levelsLast, options.hasSeed, options.seed, options.json,
+                                stdout);
+    }
 
     int code;
     {
@@ -28,8 +34,8 @@ int main(int argc, char** argv) {
             engine::HeadlessDriver driver(options);
             code = driver.run(app);
         } else {
-            std::fprintf(stderr, "berrywick: the desktop window is not part of this build yet; use --headless\n");
-            code = 2;
+            engine::DesktopWindow window(options);
+            code = window.run(app);
         }
         engine::Director::destroyInstance();
     }

@@ -2,7 +2,7 @@
 // over a scene of 10,000 nodes, each running an action.
 #include <benchmark/benchmark.h>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/LayerColor.h"
@@ -11,33 +11,6 @@
 using namespace engine;
 
 namespace {
-
-// Sweeps its target back and forth, for ever: a stand-in for any running interval action.
-class Sweep : public ActionInterval {
-public:
-    static Sweep* create(float d) {
-        auto* s = new Sweep();
-        s->initWithDuration(d);
-        s->autorelease();
-        return s;
-    }
-    Sweep* clone() const override { return create(duration_); }
-    bool isDone() const override { return false; }
-    void startWithTarget(Node* t) override {
-        ActionInterval::startWithTarget(t);
-        start_ = t->getPosition();
-    }
-    void step(float dt) override {
-        elapsed_ += dt;
-        float t = elapsed_ / duration_;
-        t -= static_cast<float>(static_cast<int>(t));
-        update(t);
-    }
-    void update(float t) override { target_->setPosition(start_ + Vec2(20 * t, 10 * t)); }
-
-private:
-    Vec2 start_;
-};
 
 void BM_Frame10kNodes10kActions(benchmark::State& state) {
     NullRenderer renderer;
@@ -55,7 +28,11 @@ void BM_Frame10kNodes10kActions(benchmark::State& state) {
             n->setPosition(Vec2(static_cast<float>(i % 10) * 7, static_cast<float>(i / 10) * 12));
             n->setRotation(static_cast<float>(i));
             group->addChild(n, i % 5);
-            n->runAction(Sweep::create(1.0f + static_cast<float>(i % 7) * 0.1f));
+            // Every node runs one action, eased moves back and forth for ever.
+            float d = 1.0f + static_cast<float>(i % 7) * 0.1f;
+            auto* there = EaseSineInOut::create(MoveBy::create(d, Vec2(20, 10)));
+            auto* back = EaseSineInOut::create(MoveBy::create(d, Vec2(-20, -10)));
+            n->runAction(RepeatForever::create(Sequence::create(there, back)));
         }
     }
     d->runWithScene(scene);

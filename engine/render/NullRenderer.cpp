@@ -14,10 +14,28 @@ void NullRenderer::beginFrame(const FrameSetup& setup) {
     ++frames_;
 }
 
+// Each target has its own scissor stack, as in the GLES2 back end.
+bool NullRenderer::pushRenderTarget(Texture2D* target) {
+    if (!target) return false;
+    targets_.push_back(target);
+    savedScissors_.push_back(std::move(scissors_));
+    scissors_.clear();
+    return true;
+}
+
+void NullRenderer::popRenderTarget() {
+    if (targets_.empty()) return;
+    targets_.pop_back();
+    scissors_ = std::move(savedScissors_.back());
+    savedScissors_.pop_back();
+}
+
 void NullRenderer::add(DrawRecord r, const Node* source) {
     ++counted_;
     if (!recording_) return;
     r.scissored = !scissors_.empty();
+    if (r.scissored) r.scissor = scissors_.back();
+    r.target = targets_.empty() ? nullptr : targets_.back();
     if (source) {
         r.sourceClass = source->className();
         r.sourceName = source->getName();
@@ -39,7 +57,7 @@ static Rect boundsOf(const Vertex* v, size_t n) {
 
 void NullRenderer::drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount,
                              BlendFunc blend, ProgramKind program, const Node* source) {
-    DrawRecord r{DrawRecord::Kind::Quads, texture, quadCount, blend, program, {}, {}, {}, {}, false};
+    DrawRecord r{DrawRecord::Kind::Quads, texture, quadCount, blend, program, {}, {}, {}, {}, false, nullptr, {}};
     if (recording_ && quadCount > 0) {
         r.firstQuadBounds = boundsOf(vertices, 4);
         r.firstColor = vertices[0].color;
@@ -50,7 +68,7 @@ void NullRenderer::drawQuads(const Texture2D* texture, const Vertex* vertices, s
 void NullRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                                  const uint16_t* indices, size_t indexCount, BlendFunc blend,
                                  ProgramKind program, const Node* source) {
-    DrawRecord r{DrawRecord::Kind::Triangles, texture, indexCount, blend, program, {}, {}, {}, {}, false};
+    DrawRecord r{DrawRecord::Kind::Triangles, texture, indexCount, blend, program, {}, {}, {}, {}, false, nullptr, {}};
     if (recording_ && vertexCount > 0) {
         r.firstQuadBounds = boundsOf(vertices, vertexCount);
         r.firstColor = vertices[0].color;

@@ -18,6 +18,8 @@ struct DrawRecord {
     Rect firstQuadBounds;  // bounds of the first quad/triangle set, world coordinates
     Color4B firstColor;
     bool scissored;
+    const Texture2D* target;  // the render target drawn into, or null for the frame
+    Rect scissor;             // the innermost scissor rectangle when scissored
 };
 
 class NullRenderer : public Renderer {
@@ -36,6 +38,12 @@ public:
     }
     int scissorDepth() const override { return static_cast<int>(scissors_.size()); }
     int drawCallsThisFrame() const override { return counted_; }
+    bool pushRenderTarget(Texture2D* target) override;
+    void popRenderTarget() override;
+    int renderTargetDepth() const override { return static_cast<int>(targets_.size()); }
+    void clear(const Color4F& color) override { ++clears_; }
+    bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+    int clears() const { return clears_; }
 
     // When off, calls are only counted (benchmarks).
     void setRecording(bool on) { recording_ = on; }
@@ -47,6 +55,9 @@ private:
     void add(DrawRecord r, const Node* source);
     std::vector<DrawRecord> records_;
     std::vector<Rect> scissors_;
+    std::vector<Texture2D*> targets_;
+    std::vector<std::vector<Rect>> savedScissors_;
+    int clears_ = 0;
     FrameSetup frame_;
     int frames_ = 0;
     int counted_ = 0;

@@ -4,6 +4,8 @@
 // Back ends: the GLES2 renderer (real pixels) and NullRenderer (records calls for tests).
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -43,6 +45,11 @@ struct Vertex {
 // Built-in shader programs. PositionColor is the untextured one ("ShaderPositionColor").
 enum class ProgramKind { PositionColor, PositionTextureColor, PositionTextureAlphaColor };
 
+// The shader registry by name: "ShaderPositionColor", "ShaderPositionTextureColor",
+// "ShaderPositionTextureA8Color". False for a name no back end provides.
+bool programKindForName(const std::string& name, ProgramKind& out);
+const char* programName(ProgramKind kind);
+
 struct FrameSetup {
     int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;  // pixels
     Size designSize;   // the design rectangle mapped onto the viewport
@@ -74,6 +81,18 @@ public:
 
     // Draw calls issued since beginFrame (after batching, for back ends that batch).
     virtual int drawCallsThisFrame() const = 0;
+
+    // Render targets: until the matching pop, drawing goes into `target` (a texture made with
+    // Texture2D::createRenderTarget), whose design units are its pixels. May be called outside
+    // a frame. False when the target cannot be bound (nothing is pushed then).
+    virtual bool pushRenderTarget(Texture2D* target) = 0;
+    virtual void popRenderTarget() = 0;
+    virtual int renderTargetDepth() const = 0;
+    // Clears the whole current target (the scissor does not apply).
+    virtual void clear(const Color4F& color) = 0;
+    // The current target's pixels as 8-bit RGBA, top row first. False for back ends that keep
+    // no pixels.
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };
 
 }  // namespace engine

@@ -29,7 +29,9 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 }
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& m) {
-    if (displayedOpacity_ == 0) return;
+    // Fully transparent colour adds nothing with the alpha blends; other blends (a cut-out
+    // with ZERO, SRC_ALPHA) still need the quad.
+    if (displayedOpacity_ == 0 && (blend_ == BlendFunc::kAlphaNonPremultiplied || blend_ == BlendFunc::kAdditive)) return;
     Color4B c(displayedColor_, displayedOpacity_);
     float w = contentSize_.width, h = contentSize_.height;
     Vertex v[4];

@@ -192,3 +192,19 @@ TEST_F(DirectorTest, StoppedAnimationFreezesTimeAndPauseStopsTheScheduler) {
     frame();
     EXPECT_EQ(ticks, 3);
 }
+
+TEST_F(DirectorTest, ASceneCoveredByAPushedTransitionIsKeptAndComesBackOnPop) {
+    Scene* a = LoggingScene::create("a");
+    runScene(a);
+    log.clear();
+    director()->pushScene(TransitionSlideInR::create(0.2f, LoggingScene::create("b")));
+    frames(16);
+    EXPECT_EQ(director()->getRunningScene()->getName(), "b");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "cleanup a"), 0) << "a pushed-over scene is not cleaned up";
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    log.clear();
+    director()->popScene();
+    frame();
+    EXPECT_EQ(director()->getRunningScene(), a);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit b", "cleanup b", "enter a", "entered a"}));
+}

@@ -1,0 +1,86 @@
+#include "engine/actions/Sequence.h"
+
+#include <algorithm>
+
+#include "engine/actions/ActionSupport.h"
+
+namespace engine {
+
+using namespace actiondetail;
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return make<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
+}
+
+Sequence* Sequence::createMisplacedTerminator() {
+    ENGINE_LOGE(kTag, "Sequence: nullptr before the end of the list");
+    return nullptr;
+}
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    if (!checkChildren(actions, "Sequence")) return false;
+    float end = 0;
+    for (FiniteTimeAction* a : actions) {
+        actions_.emplace_back(a);
+        end += a->getDuration();
+        ends_.push_back(end);
+    }
+    ActionInterval::initWithDuration(end);
+    duration_ = end;  // the exact sum, so that t = 1 reaches the last end
+    return true;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    cursor_ = 0;
+    cursorStarted_ = false;
+}
+
+void Sequence::update(float t) {
+    if (!target_) return;
+    const bool finishAll = duration_ <= FLT_EPSILON || t >= 1.0f;
+    const float now = std::max(0.0f, t) * duration_;
+    while (cursor_ < actions_.size()) {
+        FiniteTimeAction* a = actions_[cursor_].get();
+        if (!cursorStarted_) {
+            a->startWithTarget(target_);
+            cursorStarted_ = true;
+        }
+        if (finishAll || ends_[cursor_] <= now) {
+            a->update(1);
+            a->stop();
+            cursorStarted_ = false;
+            ++cursor_;
+            if (!target_) return;  // a child stopped this sequence
+            continue;
+        }
+        float start = cursor_ ? ends_[cursor_ - 1] : 0.0f;
+        float lt = (now - start) / a->getDuration();  // end > now >= start: duration > 0
+        a->update(std::max(0.0f, lt));
+        return;
+    }
+}
+
+void Sequence::stop() {
+    if (cursorStarted_ && cursor_ < actions_.size()) actions_[cursor_]->stop();
+    cursorStarted_ = false;
+    ActionInterval::stop();
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (const auto& a : actions_) copies.push_back(a->clone());
+    return Sequence::create(copies);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> rev;
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
+        FiniteTimeAction* r = (*it)->reverse();
+        if (!r) return nullptr;  // the child logged why
+        rev.push_back(r);
+    }
+    return Sequence::create(rev);
+}
+
+}  // namespace engine

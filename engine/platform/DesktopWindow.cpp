@@ -1,0 +1,266 @@
+#include "engine/platform/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/GLES2Renderer.h"
+
+namespace engine {
+
+struct DesktopWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GLES2Renderer> renderer;
+    bool quit = false;
+    bool minimised = false;
+    bool mouseDown = false;
+    bool sdlStarted = false;
+};
+
+namespace {
+constexpr float kDesignAspect = 768.0f / 1280.0f;
+constexpr int kMouseTouchId = 0;
+// Finger ids from SDL are 64-bit; touches take small ints, away from the mouse's.
+int touchIdFor(SDL_FingerID finger) { return 1 + static_cast<int>(static_cast<uint64_t>(finger) % 1000000u); }
+}  // namespace
+
+DesktopWindow::DesktopWindow(const LaunchOptions& options) : options_(options), impl_(new Impl()) {}
+
+DesktopWindow::~DesktopWindow() {
+    close();
+    delete impl_;
+}
+
+void DesktopWindow::initialSize(int screenWidth, int screenHeight, int& width, int& height) {
+    height = std::min(1280, static_cast<int>(static_cast<float>(screenHeight) * 0.9f));
+    width = static_cast<int>(static_cast<float>(height) * kDesignAspect + 0.5f);
+    if (screenWidth > 0 && width > screenWidth) {
+        width = screenWidth;
+        height = static_cast<int>(static_cast<float>(width) / kDesignAspect + 0.5f);
+    }
+    width = std::max(width, 120);
+    height = std::max(height, 200);
+}
+
+bool DesktopWindow::open(std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    impl_->sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 768, 1280};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 1400};
+        initialSize(usable.w, usable.h, w, h);
+    }
+    impl_->window = SDL_CreateWindow("Berrywick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl_->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        error = std::string("cannot create an OpenGL ES 2 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    // Vsync when the driver offers it; the loop paces itself otherwise.
+    if (SDL_GL_SetSwapInterval(1) != 0) ENGINE_LOGI("window", "no vsync: %s", SDL_GetError());
+    std::string glError;
+    impl_->renderer = GLES2Renderer::create(glError);
+    if (!impl_->renderer) {
+        error = glError;
+        return false;
+    }
+    syncFrameSize();
+    Director::getInstance()->setRenderer(impl_->renderer.get());
+    return true;
+}
+
+void DesktopWindow::close() {
+    Director* d = Director::getInstance();
+    if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) d->setRenderer(nullptr);
+    impl_->renderer.reset();
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    impl_->context = nullptr;
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+    if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    impl_->sdlStarted = false;
+}
+
+void DesktopWindow::syncFrameSize() {
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return;
+    impl_->renderer->setDefaultFramebuffer(0, pw, ph);
+    Director::getInstance()->getOpenGLView()->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
+}
+
+void DesktopWindow::pumpEvents(Application& app) {
+    View* view = Director::getInstance()->getOpenGLView();
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    // Mouse coordinates are in window points; the view wants drawable pixels.
+    const float sx = static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: impl_->quit = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!impl_->minimised) {
+                            impl_->minimised = true;
+                            view->cancelAllTouches();
+                            impl_->mouseDown = false;
+                            app.applicationDidEnterBackground();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (impl_->minimised && !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED)) {
+                            impl_->minimised = false;
+                            app.applicationWillEnterForeground();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (impl_->mouseDown) {
+                            view->cancelAllTouches();
+                            impl_->mouseDown = false;
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                {
+                    int id = kMouseTouchId;
+                    float x = static_cast<float>(e.button.x) * sx, y = static_cast<float>(e.button.y) * sy;
+                    impl_->mouseDown = true;
+                    view->handleTouchesBegin(1, &id, &x, &y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
+                {
+                    int id = kMouseTouchId;
+                    float x = static_cast<float>(e.motion.x) * sx, y = static_cast<float>(e.motion.y) * sy;
+                    view->handleTouchesMove(1, &id, &x, &y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseDown) break;
+                {
+                    int id = kMouseTouchId;
+                    float x = static_cast<float>(e.button.x) * sx, y = static_cast<float>(e.button.y) * sy;
+                    impl_->mouseDown = false;
+                    view->handleTouchesEnd(1, &id, &x, &y);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are normalised to the window.
+                int id = touchIdFor(e.tfinger.fingerId);
+                float x = e.tfinger.x * static_cast<float>(pw), y = e.tfinger.y * static_cast<float>(ph);
+                if (e.type == SDL_FINGERDOWN) view->handleTouchesBegin(1, &id, &x, &y);
+                if (e.type == SDL_FINGERMOTION) view->handleTouchesMove(1, &id, &x, &y);
+                if (e.type == SDL_FINGERUP) view->handleTouchesEnd(1, &id, &x, &y);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+                } else if (e.key.keysym.sym == SDLK_MENU) {
+                    Director::getInstance()->getKeypadDispatcher()->dispatchMenu();
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!impl_->minimised) {
+                    impl_->minimised = true;
+                    app.applicationDidEnterBackground();
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (impl_->minimised) {
+                    impl_->minimised = false;
+                    app.applicationWillEnterForeground();
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+int DesktopWindow::run(Application& app) {
+    std::string error;
+    if (!open(error)) {
+        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        close();
+        return 2;
+    }
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "berrywick: the application did not start\n");
+        close();
+        return 2;
+    }
+    Director* d = Director::getInstance();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (!impl_->quit && !d->isEnded()) {
+        pumpEvents(app);
+        if (impl_->quit) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / freq;
+        if (impl_->minimised || !d->isAnimating()) {
+            // Nothing to draw: wait for events instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
+        if (dt < interval * 0.9) {
+            // Vsync missing or a faster display: keep to the animation interval.
+            SDL_Delay(static_cast<Uint32>((interval - dt) * 1000.0 * 0.9));
+            continue;
+        }
+        last = now;
+        // A long stall (a debugger, a dragged window) must not fling everything forward.
+        d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
+        SDL_GL_SwapWindow(impl_->window);
+        ++frames;
+        if (options_.frames > 0 && frames >= options_.frames) break;
+    }
+    close();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/Image.h"
+
+#include <cstdio>
+#include <cstring>
+
+// The one place in the program that compiles the stb image coder (its inflater is there too).
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb_image.h>
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+void Image::flipVertically() {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+        uint8_t* b = rgba.data() + row * static_cast<size_t>(height - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
+    out = Image();
+    if (!bytes || size == 0) {
+        error = "no image data";
+        return false;
+    }
+    if (size > 0x7fffffff) {
+        error = "image data too large";
+        return false;
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+    if (!px) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot decode image: ") + (why ? why : "unknown reason");
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+static void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* p = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+bool encodePng(const Image& image, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        error = "empty image";
+        return false;
+    }
+    if (!stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "cannot encode PNG";
+        return false;
+    }
+    return true;
+}
+
+bool writePngFile(const Image& image, const std::string& path, std::string& error) {
+    std::vector<uint8_t> png;
+    if (!encodePng(image, png, error)) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) error = "cannot write " + path;
+    return ok;
+}
+
+}  // namespace engine

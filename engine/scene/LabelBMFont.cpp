@@ -1,0 +1,147 @@
+#include "engine/scene/LabelBMFont.h"
+
+#include <map>
+
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/io/formats/BMFontData.h"
+#include "engine/render/ResourceFiles.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+struct LabelBMFont::Font {
+    BMFontData data;
+    std::vector<RefPtr<Texture2D>> pages;
+};
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const LabelBMFont::Font>>& fontCache() {
+    static std::map<std::string, std::shared_ptr<const LabelBMFont::Font>> cache;
+    return cache;
+}
+
+}  // namespace
+
+void LabelBMFont::purgeCachedData() { fontCache().clear(); }
+
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlignment alignment, const Vec2& imageOffset) {
+    auto* l = new LabelBMFont();
+    if (!l->initWithString(text, fntFile, width, alignment, imageOffset)) {
+        delete l;
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
+LabelBMFont::~LabelBMFont() = default;
+
+bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlignment alignment, const Vec2& imageOffset) {
+    if (!Node::init()) return false;
+    auto& cache = fontCache();
+    auto it = cache.find(fntFile);
+    if (it != cache.end()) {
+        font_ = it->second;
+    } else {
+        std::vector<uint8_t> bytes;
+        std::string full;
+        if (!readResourceFile(fntFile, bytes, &full)) {
+            ENGINE_LOGE("fnt", "cannot read font %s", fntFile.c_str());
+            return false;
+        }
+        auto font = std::make_shared<Font>();
+        ParseStatus st = BMFontData::parse(bytes.data(), bytes.size(), font->data, fntFile.c_str());
+        if (!st) {
+            ENGINE_LOGE("fnt", "font %s: %s", fntFile.c_str(), st.error.c_str());
+            return false;
+        }
+        for (size_t p = 0; p < font->data.pages().size(); ++p) {
+            std::string page = font->data.pagePathFor(full, static_cast<int>(p));
+            Texture2D* t = TextureCache::getInstance()->addImage(page);
+            if (!t) {
+                ENGINE_LOGE("fnt", "font %s: cannot load page %s", fntFile.c_str(), page.c_str());
+                return false;
+            }
+            font->pages.emplace_back(t);
+        }
+        font_ = font;
+        cache[fntFile] = font_;
+    }
+    fntFile_ = fntFile;
+    text_ = text;
+    width_ = width;
+    alignment_ = alignment;
+    imageOffset_ = imageOffset;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    relayout();
+    return true;
+}
+
+void LabelBMFont::relayout() {
+    if (!font_) return;
+    BMFontLayoutOptions o;
+    o.widthLimit = width_;
+    o.alignment = alignment_;
+    o.imageOffset = imageOffset_;
+    layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
+    setContentSize(layout_.size);
+}
+
+void LabelBMFont::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void LabelBMFont::setWidth(float width) {
+    width_ = width;
+    relayout();
+}
+
+void LabelBMFont::setAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    relayout();
+}
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
+    if (!font_ || layout_.glyphs.empty() || displayedOpacity_ == 0) return;
+    Color4B c(displayedColor_, displayedOpacity_);
+    if (opacityModifyRGB_) {
+        c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
+        c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
+        c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
+    }
+    // One batch per page, in page order.
+    for (size_t page = 0; page < font_->pages.size(); ++page) {
+        Texture2D* tex = font_->pages[page].get();
+        const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+        vertices_.clear();
+        for (const GlyphPlacement& g : layout_.glyphs) {
+            if (static_cast<size_t>(g.page) != page || g.quad.size.width <= 0 || g.quad.size.height <= 0) continue;
+            const Rect& q = g.quad;
+            const Rect& t = g.textureRect;
+            float u0 = t.minX() / tw, u1 = t.maxX() / tw, v0 = t.minY() / th, v1 = t.maxY() / th;
+            Vertex v[4];
+            v[0].pos = m.apply(Vec2(q.minX(), q.minY())); v[0].u = u0; v[0].v = v1;
+            v[1].pos = m.apply(Vec2(q.maxX(), q.minY())); v[1].u = u1; v[1].v = v1;
+            v[2].pos = m.apply(Vec2(q.minX(), q.maxY())); v[2].u = u0; v[2].v = v0;
+            v[3].pos = m.apply(Vec2(q.maxX(), q.maxY())); v[3].u = u1; v[3].v = v0;
+            for (auto& x : v) x.color = c;
+            vertices_.insert(vertices_.end(), v, v + 4);
+        }
+        if (!vertices_.empty()) {
+            renderer.drawQuads(tex, vertices_.data(), vertices_.size() / 4,
+                               tex->hasPremultipliedAlpha() ? blend_ : BlendFunc::kAlphaNonPremultiplied,
+                               ProgramKind::PositionTextureColor, this);
+        }
+    }
+}
+
+void LabelBMFont::writeTreeFields(JsonWriter& out) const { out.key("text").value(text_); }
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// The desktop window on SDL's offscreen video driver: clicks become touches in design units,
+// Escape is the back key, minimise/restore reach the application, and the loop stops after
+// the frames asked for.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Keypad.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class ProbeApp : public Application, public KeypadDelegate {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->getOpenGLView()->setDesignResolutionSize(768, 1280, ResolutionPolicy::NoBorder);
+        Scene* s = Scene::create();
+        auto* item = MenuItemSprite::create(LayerColor::create(Color4B(0, 200, 0, 255), 100, 100), nullptr, nullptr,
+                                            [this](Ref*) { ++taps; });
+        Menu* menu = Menu::createWithItem(item);
+        menu->setPosition(Vec2(384, 640));
+        s->addChild(menu);
+        d->runWithScene(s);
+        d->getKeypadDispatcher()->addDelegate(this);
+        frameSize = d->getOpenGLView()->getFrameSize();
+        s->scheduleOnce([](float) { pushPlayerEvents(); }, 0, "player");
+        return true;
+    }
+    // What a player does once the scene shows: click the button's centre, press Escape,
+    // minimise and restore the window.
+    static void pushPlayerEvents() {
+        SDL_Window* w = SDL_GL_GetCurrentWindow();
+        Uint32 id = SDL_GetWindowID(w);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 192;
+        e.button.y = 320;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.windowID = id;
+        k.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&k);
+        SDL_Event m{};
+        m.type = SDL_WINDOWEVENT;
+        m.window.windowID = id;
+        m.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        SDL_PushEvent(&m);
+        m.window.event = SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&m);
+    }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+    void keyBackClicked() override { ++backs; }
+
+    int taps = 0, backs = 0, background = 0, foreground = 0;
+    Size frameSize;
+};
+
+TEST(DesktopWindow, InputAndWindowEventsReachTheGame) {
+    ASSERT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "offscreen") << "tests must not open a real window";
+    LaunchOptions o;
+    o.windowWidth = 384;
+    o.windowHeight = 640;
+    o.frames = 5;
+    int code;
+    ProbeApp app;
+    {
+        DesktopWindow window(o);
+        code = window.run(app);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app.frameSize, Size(384, 640));
+    EXPECT_EQ(app.taps, 1);
+    EXPECT_EQ(app.backs, 1);
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 1);
+    Director::getInstance()->getKeypadDispatcher()->removeDelegate(&app);
+    Director::destroyInstance();
+}
+
+TEST(DesktopWindow, OpensPortraitAndFitsTheScreen) {
+    int w = 0, h = 0;
+    DesktopWindow::initialSize(1920, 1080, w, h);
+    EXPECT_EQ(h, 972);
+    EXPECT_EQ(w, 583);
+    DesktopWindow::initialSize(2560, 1600, w, h);
+    EXPECT_EQ(h, 1280);
+    EXPECT_EQ(w, 768);
+    // A narrow screen limits the width instead.
+    DesktopWindow::initialSize(400, 1600, w, h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 667);
+}
+
+}  // namespace
