@@ -129,6 +129,20 @@ void sendThroughEngine(const std::string& url, const std::string& body, int time
 }
 }  // namespace
 
+// --- start-up ------------------------------------------------------------------------------
+
+void call_zu_callback() {
+    static bool called = false;
+    if (called) return;
+    called = true;
+    if (zu_callback)
+        zu_callback();
+    else
+        ENGINE_LOGW(kTag, "no identity callback (zu_callback) in this program");
+}
+
+void __zu_init_ad() { call_zu_callback(); }
+
 // --- settings ------------------------------------------------------------------------------
 
 ZuAdSettings& zu_ad_settings() {

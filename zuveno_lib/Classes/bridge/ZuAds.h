@@ -60,6 +60,8 @@ struct ZuHouseAd {
 };
 const std::vector<ZuHouseAd>& zu_ad_house_ads();
 
+// The ad start-up of the framework's initialisation: hands the game's identity over.
+void __zu_init_ad();
 // The ad moment (a level starts).
 void zu_show_ad_or_moreapps(int where);
 // House ads and the report timer; true when the app came back to the foreground.
