@@ -57,7 +57,10 @@ const GbkTables& tables() {
             for (int i = 0; i < kTrailCount; ++i) {
                 unsigned lead = unsigned(kLeadFirst + l), trail = trailByte(i);
                 uint16_t cp = convertPair(cp936, lead, trail);
-                if (cp == 0) cp = convertPair(gb18030, lead, trail);
+                if (cp == 0) {
+                    uint16_t pua = convertPair(gb18030, lead, trail);
+                    if (pua >= 0xE000 && pua <= 0xF8FF) cp = pua;
+                }
                 t.forward[size_t(l * kTrailCount + i)] = cp;
             }
         }

@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -208,6 +209,12 @@ void zu_key_tips_request(engine::Scene* scene) {
     layer->setContentSize(r.size);
     layer->ignoreAnchorPointForPosition(true);
     layer->setPosition(r.origin);
+    // No background: the strip is only its label, centred.
+    if (engine::Label* label = engine::Label::create(kZuKeyTipsText, "Arial", r.size.height * 3 / 5)) {
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        label->setPosition(r.size.width * 0.5f, r.size.height * 0.5f);
+        layer->addChild(label);
+    }
     scene->addChild(layer, 0, kZuKeyTipsTag);
 }
 
