@@ -16,12 +16,7 @@
 #include "BridgeTestSupport.h"
 #include "bridge/ZuAds.h"
 
-#if __has_include("engine/io/HttpClient.h")
 #include "engine/io/HttpClient.h"
-#define BRIDGE_TEST_ENGINE_HTTP 1
-#else
-#include <httplib.h>
-#endif
 
 extern char** environ;
 
@@ -80,30 +75,8 @@ private:
 
 class ReportTest : public bridgetest::BridgeFixture {
 protected:
-    void SetUp() override {
-        BridgeFixture::SetUp();
-#if !defined(BRIDGE_TEST_ENGINE_HTTP)
-        // Until the engine's client is in this build, the report goes out through cpp-httplib.
-        zu_http_set_transport([](const std::string& url, const std::string& body, int timeoutMs,
-                                 std::function<void(const ZuHttpReply&)> done) {
-            std::string rest = url.substr(url.find("://") + 3);
-            std::string hostPort = rest.substr(0, rest.find('/'));
-            httplib::Client client("http://" + hostPort);
-            client.set_connection_timeout(std::chrono::milliseconds(timeoutMs));
-            auto res = client.Post(rest.substr(rest.find('/')).c_str(), body, "application/x-www-form-urlencoded");
-            ZuHttpReply r;
-            if (res) {
-                r.status = res->status;
-                r.body = res->body;
-            }
-            done(r);
-        });
-#endif
-    }
     void TearDown() override {
-#if defined(BRIDGE_TEST_ENGINE_HTTP)
         engine::HttpClient::destroyInstance();
-#endif
         BridgeFixture::TearDown();
     }
     // Sends the report and waits (at most 10 s) until its answer was applied.
@@ -111,15 +84,14 @@ protected:
         ZuBridgeSettings s = ZuBridgeSettings::defaults();
         s.report_url = url;
         zu_bridge_settings_set(s);
-        zu_manager_send();
-#if defined(BRIDGE_TEST_ENGINE_HTTP)
         engine::HttpClient::getInstance()->setNoProxy("*");
+        zu_manager_send();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (engine::HttpClient::getInstance()->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
             engine::HttpClient::getInstance()->processCompletions();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-#endif
+        ASSERT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u) << "no answer within 10 s";
     }
 };
 

@@ -14,12 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/io/UserDefault.h"
-
-#if __has_include("engine/io/HttpClient.h")
 #include "engine/io/HttpClient.h"
-#define ZU_HAVE_ENGINE_HTTP 1
-#endif
+#include "engine/io/UserDefault.h"
 
 namespace {
 const char* const kTag = "ads";
@@ -92,17 +88,14 @@ std::string tripleEncode(const std::string& word) {
     return s;
 }
 
-#if ZU_HAVE_ENGINE_HTTP
 // Completions for a report die with the ads' owner token, never with a dangling target.
 engine::HttpOwner& httpOwner() {
     static engine::HttpOwner owner;
     return owner;
 }
-#endif
 
 void sendThroughEngine(const std::string& url, const std::string& body, int timeoutMs,
                        std::function<void(const ZuHttpReply&)> done) {
-#if ZU_HAVE_ENGINE_HTTP
     engine::HttpRequest request;
     request.url = url;
     request.method = engine::HttpMethod::Post;
@@ -119,13 +112,6 @@ void sendThroughEngine(const std::string& url, const std::string& body, int time
             done(reply);
         },
         httpOwner().token());
-#else
-    ENGINE_LOGW(kTag, "no HTTP client in this build; %s not sent", url.c_str());
-    (void)body;
-    (void)timeoutMs;
-    ZuHttpReply reply;
-    done(reply);
-#endif
 }
 }  // namespace
 
