@@ -11,9 +11,11 @@
 #include "bridge/ZuAds.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatform.h"
+#include "ZuRand.h"
 #include "bridge/ZuPlatformDesktop.h"
 #include "engine/core/Director.h"
 #include "engine/io/MemoryKeyValueStore.h"
+#include "engine/io/MessageBox.h"
 #include "engine/io/UserDefault.h"
 
 namespace bridgetest {
@@ -48,12 +50,11 @@ public:
     std::vector<std::string> calls, houseAds, rates, pages, shares;
 };
 
-// The ads' clock, in microseconds, moved by the test.
+// The framework's clock, in microseconds, moved by the test.
 inline long long& fakeNow() {
     static long long t = 0;
     return t;
 }
-inline long long fakeClock() { return fakeNow(); }
 inline void setSeconds(double s) { fakeNow() = static_cast<long long>(s * 1e6); }
 
 inline std::vector<std::string>& messages() {
@@ -72,7 +73,8 @@ protected:
         zu_platform_reset_settings();
         zu_set_share_url_android("Berrywick", "https://play.google.com/store/apps/details?id=com.berrywick.game");
         zu_ad_reset_run();
-        zu_ad_set_clock(fakeClock);
+        __zu_set_now_source([] { return static_cast<int64_t>(fakeNow()); });
+        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
         setSeconds(1000);
         zu_http_set_transport({});
         messages().clear();
@@ -83,7 +85,8 @@ protected:
     void TearDown() override {
         zu_platform_set_host(nullptr);
         zu_bridge_set_message_observer(nullptr);
-        zu_ad_set_clock(nullptr);
+        __zu_set_now_source(nullptr);
+        engine::MessageBox::clearShown();
         zu_http_set_transport({});
         zu_desktop_set_url_opener({});
         zu_ad_reset_run();

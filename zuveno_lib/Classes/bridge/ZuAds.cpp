@@ -38,8 +38,7 @@ RunState& run() {
     return s;
 }
 
-long long (*g_clock)() = nullptr;
-long long now() { return g_clock ? g_clock() : zu_now(); }
+long long now() { return zu_now(); }
 
 ZuHttpTransport& transport() {
     static ZuHttpTransport t;
@@ -423,6 +422,5 @@ void ZuHttpManager::onManagerPostDoneHalt(float) { engine::Director::getInstance
 // --- seams ---------------------------------------------------------------------------------
 
 void zu_http_set_transport(ZuHttpTransport t) { transport() = std::move(t); }
-void zu_ad_set_clock(long long (*clock)()) { g_clock = clock; }
 void zu_ad_reset_run() { run() = RunState(); }
 bool zu_ad_halt_scheduled() { return run().haltScheduled; }

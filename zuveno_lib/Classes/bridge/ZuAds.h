@@ -97,7 +97,7 @@ public:
         engine::RefPtr<ZuHttpManager> target;  // kept alive until the answer is delivered
         ZuPostCallback callback = nullptr;
         void* userData = nullptr;
-        long long sentAt = 0;  // microseconds on the ads clock
+        long long sentAt = 0;  // zu_now() when sent
     };
     // Parses the reply, adds "__time__" and "__httpcode__" and hands it to the target.
     static void onHttpPostDone(Post& sender, const ZuHttpReply& response);
@@ -121,8 +121,6 @@ using ZuHttpTransport = std::function<void(const std::string& url, const std::st
                                            std::function<void(const ZuHttpReply&)> done)>;
 // Replaces the transport (an empty function restores the engine's HTTP client).
 void zu_http_set_transport(ZuHttpTransport transport);
-// The clock of the ad rules, in microseconds (null restores zu_now).
-void zu_ad_set_clock(long long (*now)());
 // Forgets the run's state (first ad moment, last attempt and report, house ads, halt) and the
 // settings in memory, as a new start of the program would; the store keeps its values.
 void zu_ad_reset_run();
