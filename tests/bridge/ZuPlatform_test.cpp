@@ -14,7 +14,10 @@
 #include "bridge/ZuBridgeFramework.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatformDesktop.h"
+#include "engine/base/Color.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Offscreen.h"
 
 // The game's identity callback, as the game hands it over; counted so that the tests can see
 // it runs once per process.
@@ -93,6 +96,12 @@ TEST_F(PlatformTest, AShownAdPausesTheDirector) {
 TEST_F(PlatformTest, SharingWithoutAPathStillShares) {
     unsigned char pixel[4] = {1, 2, 3, 4};
     zu_share_image_gbk("ignored", 1, 1, pixel);
+    ASSERT_EQ(host_.shares.size(), 1u);
+    EXPECT_EQ(host_.shares[0], std::string(zu_get_share_msg()) + "|null");
+}
+
+TEST_F(PlatformTest, SharingTheScreenWithoutPixelsSharesTheText) {
+    zu_share_screen_gbk("");
     ASSERT_EQ(host_.shares.size(), 1u);
     EXPECT_EQ(host_.shares[0], std::string(zu_get_share_msg()) + "|null");
 }
@@ -221,6 +230,36 @@ TEST_F(DesktopTest, SharingSavesTheScreenshotAndSaysWhere) {
     EXPECT_EQ(static_cast<int>(png[25]), 2);  // colour type 2: RGB, no alpha
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find(path), std::string::npos);
+    std::filesystem::remove_all(dir);
+    engine::FileUtils::destroyInstance();
+}
+
+TEST_F(DesktopTest, SharingTheScreenSavesWhatTheRendererDrew) {
+    std::string error;
+    auto renderer = engine::createOffscreenRenderer(64, 32, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto* director = engine::Director::getInstance();
+    director->getOpenGLView()->setFrameSize(engine::Size(64, 32));
+    director->getOpenGLView()->setDesignResolutionSize(64, 32, engine::ResolutionPolicy::NoBorder);
+    director->setRenderer(renderer.get());
+    director->setClearColor(engine::Color4F(0.0f, 0.5f, 1.0f, 1.0f));
+    director->mainLoop(1.0f / 60);
+
+    std::string dir = (std::filesystem::temp_directory_path() / ("berrywick-shot-" + std::to_string(getpid()))).string();
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    zu_share_screen_utf8("");
+    director->setRenderer(nullptr);
+
+    std::string path = engine::FileUtils::getInstance()->getWritablePath() + "share.png";
+    std::ifstream in(path, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Image shot;
+    ASSERT_TRUE(engine::decodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), shot, error)) << error;
+    EXPECT_EQ(shot.width, 64);
+    EXPECT_EQ(shot.height, 32);
+    EXPECT_NEAR(shot.rgba[2], 255, 2);  // the clear colour's blue
+    EXPECT_NEAR(shot.rgba[1], 128, 2);
+    EXPECT_EQ(shot.rgba[3], 255);
     std::filesystem::remove_all(dir);
     engine::FileUtils::destroyInstance();
 }

@@ -12,6 +12,7 @@
 #include "bridge/ZuBridgeSettings.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 // A private copy of the PNG writer (static functions), so that it never clashes with the engine's.
 #pragma GCC diagnostic push
@@ -163,6 +164,23 @@ void zu_share_image_gbk(const char* text, int width, int height, const unsigned 
     (void)utf8;
     zu_platform_share_ccimage(zu_get_share_msg(), width, height, rgba);
 }
+
+namespace {
+void shareScreen() {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (!renderer || !renderer->readPixels(rgba, w, h) || rgba.size() < static_cast<size_t>(w) * h * 4) {
+        ENGINE_LOGW("share", "no picture of the screen to share");
+        zu_platform_share_ccimage(zu_get_share_msg(), 0, 0, nullptr);
+        return;
+    }
+    zu_platform_share_ccimage(zu_get_share_msg(), w, h, rgba.data());
+}
+}  // namespace
+
+void zu_share_screen_utf8(const char*) { shareScreen(); }
+void zu_share_screen_gbk(const char*) { shareScreen(); }
 
 void zu_platform_log(const wchar_t* text) {
     std::string utf8 = zu_wchar_to_utf8(text ? text : L"");

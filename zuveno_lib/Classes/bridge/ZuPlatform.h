@@ -54,6 +54,10 @@ std::string zu_platform_getSDCardPath(const char* name);
 void zu_platform_share_ccimage(const char* text, int width, int height, const unsigned char* rgba);
 void zu_share_image_utf8(const char* text, int width, int height, const unsigned char* rgba);
 void zu_share_image_gbk(const char* text, int width, int height, const unsigned char* rgba);
+// The same with a capture of the screen as the renderer last drew it; a renderer that keeps no
+// pixels (the headless one) shares the text alone.
+void zu_share_screen_utf8(const char* text);
+void zu_share_screen_gbk(const char* text);
 
 // --- log -------------------------------------------------------------------------------------
 // Error-level line with the tag "ZUZU" (the Android log on a phone, the engine log here).
