@@ -167,6 +167,11 @@ void GLES2Renderer::releaseGl() {
     gActiveRendererId = 0;
 }
 
+void GLES2Renderer::finish() {
+    flush();
+    glFinish();
+}
+
 void GLES2Renderer::makeActive() {
     gActiveRendererId = id_;
     lastProgram_ = -1;

@@ -44,6 +44,8 @@ public:
 
     // Called by ~Texture2D: frees the GL names when the renderer that made them is current.
     static void releaseGpuState(const Texture2D::GpuState& state);
+    // Waits until the GPU has finished everything drawn so far (benchmarks, read-backs).
+    void finish();
     // Makes this renderer the one whose context is current (after a context switch).
     void makeActive();
 
