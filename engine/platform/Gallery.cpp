@@ -272,6 +272,15 @@ Scene* particlesPage(int index) {
             "move");
         s->addChild(trail);
     }
+    // The shipped templates, when the resource root has them; short ones restart every 2 s.
+    const char* shipped[3] = {"part/start.plist", "part/levemenu.plist", "part/xingxing2.plist"};
+    for (int i = 0; i < 3; ++i) {
+        ParticleSystem* t = ParticleSystem::create(shipped[i]);
+        if (!t) break;
+        t->setPosition(Vec2(140.0f + 244.0f * static_cast<float>(i), 140));
+        t->schedule([t](float) { t->resetSystem(); }, 2.0f, "again");
+        s->addChild(t);
+    }
     text(s, "gravity", 26, Vec2(200, 420), Color3B(240, 240, 240));
     text(s, "radius", 26, Vec2(560, 600), Color3B(240, 240, 240));
     text(s, "free (trail) / grouped", 26, Vec2(384, 1100), Color3B(240, 240, 240));
