@@ -1,8 +1,8 @@
 #include "EngineDemo.h"
 
-#include <cmath>
 #include <string>
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -30,14 +30,17 @@ Scene* createEngineDemoScene() {
     LayerColor* mover = box(Color4B(231, 76, 60, 255), 120, 120, "box");
     mover->setPosition(Vec2(324, 800));
     scene->addChild(mover, 1);
-    // Glide left and right: a timer that keeps running with the scene and stops with it.
-    auto elapsed = std::make_shared<float>(0.0f);
-    mover->schedule(
-        [mover, elapsed](float dt) {
-            *elapsed += dt;
-            mover->setPositionX(324 + 200 * std::sin(*elapsed * 2.0f));
-        },
-        "glide");
+    // Glide left and right for ever, easing at both ends, while a small diamond spins above it.
+    auto* right = EaseSineInOut::create(MoveBy::create(1.5f, Vec2(200, 0)));
+    auto* left = EaseSineInOut::create(MoveBy::create(1.5f, Vec2(-200, 0)));
+    mover->runAction(RepeatForever::create(Sequence::create(right, left)));
+    LayerColor* spinner = box(Color4B(52, 152, 219, 255), 60, 60, "spinner");
+    spinner->ignoreAnchorPointForPosition(false);
+    spinner->setAnchorPoint(Vec2(0.5f, 0.5f));
+    spinner->setPosition(Vec2(384, 1000));
+    spinner->setRotation(45);
+    scene->addChild(spinner, 1);
+    spinner->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
 
     Node* taps = Node::create();
     taps->setName("taps");
@@ -50,7 +53,9 @@ Scene* createEngineDemoScene() {
         Node* mark = LayerColor::create(Color4B(255, 205, 60, 255), 30, 30);
         mark->setName("tap-" + std::to_string(n));
         mark->setPosition(Vec2(40.0f * static_cast<float>(n % 18), 1100));
+        mark->setScale(0.2f);
         taps->addChild(mark);
+        mark->runAction(EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)));
     });
     item->setName("button-item");
     Menu* menu = Menu::createWithItem(item);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EngineDemo.h"
+#include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Gallery.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::LaunchOptions::setCurrent(options);
+    if (options.levelsFirst > 0) {
+        return csLevelInspector(options.levelsFirst, options.levelsLast, options.hasSeed, options.seed, options.json,
+                                stdout);
+    }
 
     int code;
     {

@@ -84,29 +84,54 @@ void ActionManager::compact() {
 }
 
 void ActionManager::removeAllActions() {
+    std::vector<Action*> removed;
     for (Entry* e : entries_) {
         for (size_t i = 0; i < e->actions.size(); ++i) {
             if (Action* a = e->actions[i]) {
                 e->actions[i] = nullptr;
                 graveyard_.push_back(a);
+                removed.push_back(a);
             }
         }
         e->dead = true;
     }
+    for (Action* a : removed) a->stop();
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e || e->dead) return;
+    std::vector<Action*> removed;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (Action* a = e->actions[i]) {
             e->actions[i] = nullptr;
             graveyard_.push_back(a);
+            removed.push_back(a);
         }
     }
     e->dead = true;
+    for (Action* a : removed) a->stop();
     if (!updating_) compact();
+}
+
+void ActionManager::stopAndDiscard(Entry* e, size_t index) {
+    Action* a = e->actions[index];
+    if (!a) return;
+    // Out of the list before its stop() runs; the entry still retains the target meanwhile.
+    e->actions[index] = nullptr;
+    Node* target = e->target;
+    a->stop();
+    if (updating_) {
+        graveyard_.push_back(a);
+    } else {
+        a->release();
+    }
+    // The stop may have changed this target's actions: look the entry up again.
+    Entry* cur = find(target);
+    if (cur != e || e->dead) return;
+    bool any = std::any_of(e->actions.begin(), e->actions.end(), [](Action* x) { return x != nullptr; });
+    if (!any) discardEntry(e);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -114,7 +139,7 @@ void ActionManager::removeAction(Action* action) {
     Entry* e = find(action->getOriginalTarget());
     if (!e || e->dead) return;
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
-    if (it != e->actions.end()) discardAction(e, static_cast<size_t>(it - e->actions.begin()));
+    if (it != e->actions.end()) stopAndDiscard(e, static_cast<size_t>(it - e->actions.begin()));
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -122,7 +147,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e || e->dead) return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) {
-            discardAction(e, i);
+            stopAndDiscard(e, i);
             return;
         }
     }
@@ -131,15 +156,16 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* e = find(target);
     if (!e || e->dead) return;
-    // discardAction may compact the entry away when the last action goes: stop then.
+    // Take the matches first: discarding the last action may compact the entry away.
+    std::vector<RefPtr<Action>> removed;
     for (size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] && e->actions[i]->getTag() == tag) {
-            bool last = true;
-            for (size_t j = 0; j < e->actions.size(); ++j)
-                if (j != i && e->actions[j]) last = false;
-            discardAction(e, i);
-            if (last) return;
-        }
+        if (e->actions[i] && e->actions[i]->getTag() == tag) removed.emplace_back(e->actions[i]);
+    }
+    for (auto& a : removed) {
+        Entry* cur = find(target);
+        if (!cur || cur->dead) break;
+        auto it = std::find(cur->actions.begin(), cur->actions.end(), a.get());
+        if (it != cur->actions.end()) stopAndDiscard(cur, static_cast<size_t>(it - cur->actions.begin()));
     }
 }
 

@@ -2,7 +2,8 @@
 // Runs actions on their targets, once per frame. The manager retains each target while it has
 // actions, so a node that is released elsewhere lives until its actions end or are removed.
 // Actions and targets may be added or removed from inside a step: removals take effect at
-// once (the action is not stepped again) and objects are freed after the step loop.
+// once (the removed action is stopped and not stepped again) and objects are freed after the
+// step loop.
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,7 @@ private:
     };
     Entry* find(const Node* target) const;
     void discardAction(Entry* e, size_t index);
+    void stopAndDiscard(Entry* e, size_t index);
     void discardEntry(Entry* e);
     void compact();
 

@@ -6,19 +6,6 @@ namespace engine {
 
 using namespace actiondetail;
 
-namespace {
-template <class T, class Init>
-T* makeCall(Init&& init) {
-    T* a = CallFuncAccess::make<T>();
-    if (!init(a)) {
-        a->release();
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
-}  // namespace
-
 bool CallFunc::initWithTarget(Ref* target) {
     if (!checkNotNull(target, "CallFunc", "target")) return false;
     targetObject_ = target;
@@ -35,11 +22,11 @@ bool CallFunc::initWithFunction(std::function<void()> fn) {
 }
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    return makeCall<CallFunc>([&](CallFunc* a) { return a->initWithFunction(std::move(fn)); });
+    return make<CallFunc>([&](CallFunc* a) { return a->initWithFunction(std::move(fn)); });
 }
 
 CallFunc* CallFunc::create(Ref* target, std::function<void()> fn) {
-    return makeCall<CallFunc>(
+    return make<CallFunc>(
         [&](CallFunc* a) { return a->initWithTarget(target) && a->initWithFunction(std::move(fn)); });
 }
 
@@ -48,7 +35,7 @@ void CallFunc::execute() {
 }
 
 CallFunc* CallFunc::clone() const {
-    return makeCall<CallFunc>([&](CallFunc* a) {
+    return make<CallFunc>([&](CallFunc* a) {
         a->targetObject_ = targetObject_;
         a->function_ = function_;
         return true;
@@ -56,7 +43,7 @@ CallFunc* CallFunc::clone() const {
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    return makeCall<CallFuncN>([&](CallFuncN* a) {
+    return make<CallFuncN>([&](CallFuncN* a) {
         if (!fn) {
             ENGINE_LOGE(kTag, "CallFuncN: empty function");
             return false;
@@ -79,7 +66,7 @@ void CallFuncN::execute() {
 }
 
 CallFuncN* CallFuncN::clone() const {
-    return makeCall<CallFuncN>([&](CallFuncN* a) {
+    return make<CallFuncN>([&](CallFuncN* a) {
         a->targetObject_ = targetObject_;
         a->functionN_ = functionN_;
         return true;

@@ -33,8 +33,6 @@ public:
     Ref* getTargetObject() const { return targetObject_.get(); }
 
 protected:
-    CallFunc() = default;
-    friend struct CallFuncAccess;
     // Sets the retained target; false (logged) when it is null.
     bool initWithTarget(Ref* target);
     bool initWithFunction(std::function<void()> fn);
@@ -53,16 +51,7 @@ public:
     CallFuncN* reverse() const override { return clone(); }
 
 protected:
-    CallFuncN() = default;
-    friend struct CallFuncAccess;
-
     std::function<void(Node*)> functionN_;
-};
-
-// Grants the factories access to the protected constructors.
-struct CallFuncAccess {
-    template <class T>
-    static T* make() { return new T(); }
 };
 
 // Calls (target->*member)(arg) on a retained target. The member may be virtual and may belong
@@ -72,10 +61,12 @@ class CallMember : public CallFunc {
 public:
     using Member = void (Ref::*)(T);
 
-    template <class C>
-    static CallMember* create(C* target, void (C::*member)(T), T arg) {
-        static_assert(std::is_base_of<Ref, C>::value, "CallMember: the target must be a Ref");
-        return createWith(target, static_cast<Member>(member), std::move(arg));
+    // `member` may belong to the target's class or to one of its bases.
+    template <class C, class M>
+    static CallMember* create(C* target, void (M::*member)(T), T arg) {
+        static_assert(std::is_base_of<Ref, M>::value, "CallMember: the member's class must be a Ref");
+        static_assert(std::is_base_of<M, C>::value, "CallMember: the target has no such member");
+        return createWith(static_cast<M*>(target), static_cast<Member>(member), std::move(arg));
     }
     static CallMember* createWith(Ref* target, Member member, T arg) {
         CallMember* a = new CallMember();
@@ -97,7 +88,6 @@ public:
     const T& getArgument() const { return arg_; }
 
 protected:
-    CallMember() = default;
     bool initWithMember(Ref* target, Member member, T arg) {
         if (!initWithTarget(target)) return false;
         if (!member) {

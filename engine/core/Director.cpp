@@ -216,25 +216,27 @@ void Director::drawScene() {
 void Director::purge() {
     purgeRequested_ = false;
     view_.cancelAllTouches();
-    if (runningScene_) {
-        Scene* s = runningScene_;
-        runningScene_ = nullptr;
-        if (s->isRunning()) {
-            s->onExitTransitionDidStart();
-            s->onExit();
+    Scene* running = runningScene_;
+    runningScene_ = nullptr;
+    if (running) {
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
         }
-        s->cleanup();
-        s->release();
+        running->cleanup();
     }
     nextScene_ = nullptr;
     // Covered scenes exited when they were covered; they are cleaned up now.
     std::vector<Scene*> stack;
     stack.swap(scenes_);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if ((*it)->isRunning()) (*it)->onExit();
-        (*it)->cleanup();
+        if (*it != running) {
+            if ((*it)->isRunning()) (*it)->onExit();
+            (*it)->cleanup();
+        }
         (*it)->release();
     }
+    if (running) running->release();
     scheduler_->unscheduleAll();
     touchDispatcher_->removeAllDelegates();
     ended_ = true;

@@ -82,9 +82,15 @@ std::string FileUtils::findDefaultResourceRoot() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::string();
     // The binary may sit in the source tree's build folder (build/default/app/berrywick), so
-    // look up a few levels for the first assets/ folder.
-    fs::path dir = exe.parent_path();
-    for (int level = 0; level < 6 && !dir.empty(); ++level) {
+    // the search goes up a few levels.
+    return findAssetsFrom(exe.parent_path().string());
+}
+
+std::string FileUtils::findAssetsFrom(const std::string& start) {
+    std::error_code ec;
+    fs::path dir = fs::path(start).lexically_normal();
+    if (!dir.empty() && dir.filename().empty()) dir = dir.parent_path();  // drop a trailing '/'
+    for (int level = 0; level <= kAssetSearchLevels && !dir.empty(); ++level) {
         fs::path candidate = dir / "assets";
         if (fs::is_directory(candidate, ec)) return withSlash(candidate.string());
         if (dir == dir.root_path()) break;

@@ -61,6 +61,11 @@ public:
     // True when `name` is relative and stays inside its folder: no ".." that climbs above it.
     static bool isSafeRelativeName(const std::string& name);
 
+    // The first `assets/` folder in `dir` or in up to kAssetSearchLevels folders above it, with
+    // a trailing '/'; "" when there is none. The default root starts from the executable's folder.
+    static constexpr int kAssetSearchLevels = 5;
+    static std::string findAssetsFrom(const std::string& dir);
+
 private:
     FileUtils() = default;
     static std::string findDefaultResourceRoot();

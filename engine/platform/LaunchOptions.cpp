@@ -36,7 +36,7 @@ bool parseIntStrict(const std::string& text, long long& out) {
 const char* LaunchOptions::usage() {
     return "usage: berrywick [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                 [--script FILE] [--tree FILE.json] [--render null|offscreen] [--gallery]\n"
-           "                 [--window WxH]\n";
+           "                 [--window WxH] [--levels FIRST-LAST [--json]]\n";
 }
 
 bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, std::string& error) {
@@ -96,6 +96,21 @@ bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, 
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--levels") {
+            if (!need(i, "--levels", v)) return false;
+            auto dash = v.find('-');
+            long long first = 0, last = 0;
+            bool ok = dash == std::string::npos ? parseIntStrict(v, first) && (last = first, true)
+                                                : parseIntStrict(v.substr(0, dash), first) &&
+                                                      parseIntStrict(v.substr(dash + 1), last);
+            if (!ok || first < 1 || last < first || last > 100000) {
+                error = "--levels: expected FIRST-LAST, got " + v;
+                return false;
+            }
+            o.levelsFirst = static_cast<int>(first);
+            o.levelsLast = static_cast<int>(last);
+        } else if (a == "--json") {
+            o.json = true;
         } else if (a == "--help" || a == "-h") {
             error = "help";
             return false;

@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::string render = "null";    // --render null|offscreen
     bool gallery = false;           // --gallery: the engine feature pages
     int windowWidth = 0, windowHeight = 0;  // --window WxH (desktop)
+    int levelsFirst = 0, levelsLast = 0;    // --levels FIRST-LAST: print generated levels and exit
+    bool json = false;                      // --json: machine-readable output for --levels
 
     // Parses argv. On a bad argument returns false and sets `error`.
     static bool parse(int argc, const char* const argv[], LaunchOptions& out, std::string& error);

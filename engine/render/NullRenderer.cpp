@@ -10,6 +10,7 @@ void NullRenderer::beginFrame(const FrameSetup& setup) {
     frame_ = setup;
     records_.clear();
     scissors_.clear();
+    counted_ = 0;
     ++frames_;
 }
 
@@ -30,10 +31,12 @@ void NullRenderer::popRenderTarget() {
 }
 
 void NullRenderer::add(DrawRecord r, const Node* source) {
+    ++counted_;
+    if (!recording_) return;
     r.scissored = !scissors_.empty();
     if (r.scissored) r.scissor = scissors_.back();
     r.target = targets_.empty() ? nullptr : targets_.back();
-    if (recording_ && source) {
+    if (source) {
         r.sourceClass = source->className();
         r.sourceName = source->getName();
     }

@@ -37,7 +37,7 @@ public:
         if (!scissors_.empty()) scissors_.pop_back();
     }
     int scissorDepth() const override { return static_cast<int>(scissors_.size()); }
-    int drawCallsThisFrame() const override { return static_cast<int>(records_.size()); }
+    int drawCallsThisFrame() const override { return counted_; }
     bool pushRenderTarget(Texture2D* target) override;
     void popRenderTarget() override;
     int renderTargetDepth() const override { return static_cast<int>(targets_.size()); }

@@ -46,6 +46,7 @@ TransitionScene::~TransitionScene() {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    cleanupOutScene_ = Director::getInstance()->isSendCleanupToScene();
     // Touches stay off while scenes move.
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
     outScene_->onExitTransitionDidStart();
@@ -61,7 +62,7 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (Director::getInstance()->isSendCleanupToScene()) outScene_->cleanup();
+    if (cleanupOutScene_) outScene_->cleanup();
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {

@@ -34,6 +34,9 @@ protected:
     Scene* outScene_ = nullptr;  // retained
     bool inSceneOnTop_ = true;
     bool finished_ = false;
+    // Whether the change that brought this transition was a replace (clean the outgoing scene
+    // up at the end) or a push (the outgoing scene is kept, covered).
+    bool cleanupOutScene_ = true;
 };
 
 // The incoming scene slides in from one edge of the screen while the outgoing one slides out

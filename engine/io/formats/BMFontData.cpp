@@ -136,6 +136,7 @@ std::string BMFontData::pagePathFor(const std::string& fntPath, int page) const 
 }
 
 ParseStatus BMFontData::parse(const void* data, size_t size, BMFontData& out, const char* sourceName) {
+    if (!sourceName) sourceName = "<memory>";
     out = BMFontData();
     std::string_view text(static_cast<const char*>(data), data ? size : 0);
     auto failAt = [&](int line, const std::string& message) {

@@ -22,6 +22,7 @@ float glyphRight(float pen, const BMFontChar& g) {
 
 TextLayout BMFontLayout::layout(const BMFontData& font, std::string_view utf8, const BMFontLayoutOptions& options,
                                 const char* fontName) {
+    if (!fontName) fontName = "<font>";
     TextLayout out;
     out.lineHeight = float(font.common().lineHeight);
     out.base = float(font.common().base);

@@ -78,7 +78,7 @@ ParseStatus Base64::decode(std::string_view text, std::string& out) {
     return ParseStatus::success();
 }
 
-std::string Base64::encode(const void* data, size_t size, size_t lineWidth) {
+std::string Base64::encodeBytes(const void* data, size_t size, size_t lineWidth) {
     const auto* p = static_cast<const unsigned char*>(data);
     std::string out;
     size_t chars = (size + 2) / 3 * 4;

@@ -16,9 +16,9 @@ public:
     // Replaces `out` with the decoded bytes.
     static ParseStatus decode(std::string_view text, std::string& out);
     // Padded encoding; lineWidth > 0 inserts '\n' after every lineWidth characters.
-    static std::string encode(const void* data, size_t size, size_t lineWidth = 0);
+    static std::string encodeBytes(const void* data, size_t size, size_t lineWidth = 0);
     static std::string encode(std::string_view bytes, size_t lineWidth = 0) {
-        return encode(bytes.data(), bytes.size(), lineWidth);
+        return encodeBytes(bytes.data(), bytes.size(), lineWidth);
     }
 };
 

@@ -196,26 +196,47 @@ bool inflateZlib(const Framed& f, std::vector<uint8_t>& out, size_t cap, std::st
 }
 #endif
 
-bool inflateStb(const Framed& f, std::vector<uint8_t>& out, size_t cap, std::string& error) {
-    if (f.deflateSize > static_cast<size_t>(INT_MAX)) return error = "compressed data too large", false;
+bool inflateStb(const Framed& f, const uint8_t* inputEnd, std::vector<uint8_t>& out, size_t cap,
+                std::string& error) {
+    const size_t available = static_cast<size_t>(inputEnd - f.deflate);
+    if (available > static_cast<size_t>(INT_MAX)) return error = "compressed data too large", false;
     // Start at cap / 2^k so that the decoder's doubling lands on the cap exactly.
     size_t guess = f.container == Inflate::Container::Gzip ? f.gzipSize : f.deflateSize * 4;
     if (guess < 256) guess = 256;
     size_t initial = cap;
     while (initial / 2 >= guess && initial > 1) initial /= 2;
     if (initial > static_cast<size_t>(INT_MAX)) initial = static_cast<size_t>(INT_MAX);
-    tStbCap = cap;
-    tStbCapHit = false;
-    int length = 0;
-    char* decoded = stbi_zlib_decode_malloc_guesssize_headerflag(reinterpret_cast<const char*>(f.deflate),
-                                                                 static_cast<int>(f.deflateSize),
-                                                                 static_cast<int>(initial), &length, 0);
-    if (!decoded) {
+    // The decoder is given the trailer too, so that its read-ahead sees real bytes and the
+    // point where the stream really ended can be worked out: junk before the trailer is an
+    // error here just as with zlib.
+    stbi__zbuf z;
+    auto run = [&](size_t size, bool expandable) {
+        tStbCap = cap;
+        tStbCapHit = false;
+        char* buffer = static_cast<char*>(stbi__malloc(size));
+        if (!buffer) return false;
+        z.zbuffer = const_cast<stbi_uc*>(f.deflate);
+        z.zbuffer_end = const_cast<stbi_uc*>(inputEnd);
+        if (stbi__do_zlib(&z, buffer, static_cast<int>(size), expandable ? 1 : 0, 0)) return true;
+        STBI_FREE(z.zout_start);
+        z.zout_start = nullptr;
+        return false;
+    };
+    bool ok = run(initial, true);
+    if (!ok && tStbCapHit && initial < cap && cap <= static_cast<size_t>(INT_MAX)) {
+        // Doubling stepped over the cap; one more pass into a buffer of exactly the cap.
+        ok = run(cap, false);
+        if (!ok && std::strcmp(stbi_failure_reason(), "output buffer limit") == 0) tStbCapHit = true;
+    }
+    if (!ok) {
         error = tStbCapHit ? capMessage(cap) : std::string("corrupt or truncated deflate data");
         return false;
     }
-    out.assign(reinterpret_cast<uint8_t*>(decoded), reinterpret_cast<uint8_t*>(decoded) + length);
-    std::free(decoded);
+    const size_t consumed = static_cast<size_t>(z.zbuffer - f.deflate) - static_cast<size_t>(z.num_bits / 8);
+    out.assign(reinterpret_cast<uint8_t*>(z.zout_start), reinterpret_cast<uint8_t*>(z.zout));
+    STBI_FREE(z.zout_start);
+    if (consumed < f.deflateSize) return error = "bytes after the end of the compressed stream", false;
+    if (consumed > f.deflateSize) return error = "truncated deflate data", false;
     return true;
 }
 
@@ -272,7 +293,7 @@ ParseStatus Inflate::decompressWith(InflateBackend backend, const void* data, si
         return fail(out, "this build has no zlib back end");
 #endif
     } else {
-        ok = inflateStb(f, out, maxOutput, error);
+        ok = inflateStb(f, p + size, out, maxOutput, error);
     }
     if (!ok) return fail(out, error);
     if (f.container == Container::Gzip) {

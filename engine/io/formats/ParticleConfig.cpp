@@ -117,6 +117,7 @@ ParseStatus particleFail(ParticleConfig& out, const char* sourceName, const std:
 }  // namespace
 
 ParseStatus ParticleConfig::parse(const void* data, size_t size, ParticleConfig& out, const char* sourceName) {
+    if (!sourceName) sourceName = "<memory>";
     out = ParticleConfig();
     Value root;
     ParseStatus s = PlistReader::read(data, size, root, sourceName);
@@ -128,6 +129,7 @@ ParseStatus ParticleConfig::parse(const void* data, size_t size, ParticleConfig&
 }
 
 ParseStatus ParticleConfig::fromValue(const Value& root, ParticleConfig& out, const char* sourceName) {
+    if (!sourceName) sourceName = "<memory>";
     out = ParticleConfig();
     if (root.type() != Value::Type::Map) return particleFail(out, sourceName, "the document is not a dictionary");
     const ValueMap& m = root.asMap();

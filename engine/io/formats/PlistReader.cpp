@@ -1,5 +1,6 @@
 #include "engine/io/formats/PlistReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,12 +15,26 @@ namespace engine {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
-           static_cast<unsigned char>(c) >= 0x80;
+// Character classes by table: the reader spends most of its time asking these.
+enum : uint8_t { kSpaceClass = 1, kNameStartClass = 2, kNameClass = 4 };
+constexpr std::array<uint8_t, 256> makeClasses() {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t v = 0;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') v |= kSpaceClass;
+        bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        if (start) v |= kNameStartClass | kNameClass;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') v |= kNameClass;
+        t[static_cast<size_t>(c)] = v;
+    }
+    return t;
 }
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr std::array<uint8_t, 256> kClasses = makeClasses();
+
+inline uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+inline bool isSpace(char c) { return classOf(c) & kSpaceClass; }
+inline bool isNameStart(char c) { return classOf(c) & kNameStartClass; }
+inline bool isNameChar(char c) { return classOf(c) & kNameClass; }
 
 std::string_view trimSpace(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -27,30 +42,38 @@ std::string_view trimSpace(std::string_view s) {
     return s;
 }
 
+// Short-name equality without a library call (these names are 3 to 7 bytes).
+inline bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 enum class Kind { Plist, Dict, Array, Key, String, Integer, Real, True, False, Date, Data, Unknown };
 
 Kind kindOf(std::string_view name) {
     switch (name.size()) {
         case 3:
-            if (name == "key") return Kind::Key;
+            if (same(name, "key")) return Kind::Key;
             break;
         case 4:
-            if (name == "dict") return Kind::Dict;
-            if (name == "real") return Kind::Real;
-            if (name == "true") return Kind::True;
-            if (name == "date") return Kind::Date;
-            if (name == "data") return Kind::Data;
+            if (same(name, "dict")) return Kind::Dict;
+            if (same(name, "real")) return Kind::Real;
+            if (same(name, "true")) return Kind::True;
+            if (same(name, "date")) return Kind::Date;
+            if (same(name, "data")) return Kind::Data;
             break;
         case 5:
-            if (name == "plist") return Kind::Plist;
-            if (name == "array") return Kind::Array;
-            if (name == "false") return Kind::False;
+            if (same(name, "plist")) return Kind::Plist;
+            if (same(name, "array")) return Kind::Array;
+            if (same(name, "false")) return Kind::False;
             break;
         case 6:
-            if (name == "string") return Kind::String;
+            if (same(name, "string")) return Kind::String;
             break;
         case 7:
-            if (name == "integer") return Kind::Integer;
+            if (same(name, "integer")) return Kind::Integer;
             break;
         default: break;
     }
@@ -88,9 +111,13 @@ private:
         return false;
     }
     bool atEnd() const { return p_ >= end_; }
-    bool startsWith(const char* s) const {
-        size_t n = std::strlen(s);
-        return static_cast<size_t>(end_ - p_) >= n && std::memcmp(p_, s, n) == 0;
+    template <size_t N>
+    bool startsWith(const char (&s)[N]) const {
+        constexpr size_t n = N - 1;
+        if (static_cast<size_t>(end_ - p_) < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (p_[i] != s[i]) return false;
+        return true;
     }
     void skipSpace() {
         while (p_ < end_ && isSpace(*p_)) ++p_;
@@ -176,6 +203,7 @@ bool Parser::skipDoctype() {
 bool Parser::skipMisc() {
     for (;;) {
         skipSpace();
+        if (end_ - p_ < 2 || p_[0] != '<' || (p_[1] != '!' && p_[1] != '?')) return true;
         if (startsWith("<!--")) {
             if (!skipComment()) return false;
         } else if (startsWith("<?")) {
@@ -240,7 +268,7 @@ bool Parser::readEndTag(std::string_view expected) {
     skipSpace();
     if (atEnd() || *p_ != '>') return fail("malformed end tag </" + std::string(name), start);
     ++p_;
-    if (name != expected)
+    if (!same(name, expected))
         return fail("mismatched tags: <" + std::string(expected) + "> closed by </" + std::string(name) + ">", start);
     return true;
 }
@@ -442,7 +470,7 @@ bool Parser::parseDict(Value& out, int depth, int pathMatch) {
         const char* keyAt = p_;
         StartTag keyTag;
         if (!readStartTag(keyTag)) return false;
-        if (keyTag.name != "key") return fail("expected <key> in <dict>, found <" + std::string(keyTag.name) + ">", keyAt);
+        if (!same(keyTag.name, "key")) return fail("expected <key> in <dict>, found <" + std::string(keyTag.name) + ">", keyAt);
         std::string key;
         if (!keyTag.selfClosing && !readText(key, "key")) return false;
         if (!skipMisc()) return false;
@@ -451,7 +479,7 @@ bool Parser::parseDict(Value& out, int depth, int pathMatch) {
         if (startsWith("</")) return fail("key '" + key + "' has no value", keyAt);
         StartTag valueTag;
         if (!readStartTag(valueTag)) return false;
-        if (valueTag.name == "key") return fail("key '" + key + "' has no value", keyAt);
+        if (same(valueTag.name, "key")) return fail("key '" + key + "' has no value", keyAt);
         int childMatch = -1;
         if (pathMatch >= 0 && static_cast<size_t>(pathMatch) < options_.keyOrderPath.size() &&
             options_.keyOrderPath[static_cast<size_t>(pathMatch)] == key)
@@ -528,6 +556,7 @@ bool Parser::parseDocument(Value& out) {
 
 ParseStatus PlistReader::read(const void* data, size_t size, Value& out, const char* sourceName,
                               const PlistReadOptions& options) {
+    if (!sourceName) sourceName = "<memory>";
     out = Value();
     if (options.keyOrder) options.keyOrder->clear();
     if (!data && size) {

@@ -257,6 +257,7 @@ std::string SpriteSheetData::texturePathFor(const std::string& sheetPath) const 
 }
 
 ParseStatus SpriteSheetData::parse(const void* data, size_t size, SpriteSheetData& out, const char* sourceName) {
+    if (!sourceName) sourceName = "<memory>";
     out = SpriteSheetData();
     Value root;
     std::vector<std::string> order;
@@ -273,6 +274,7 @@ ParseStatus SpriteSheetData::parse(const void* data, size_t size, SpriteSheetDat
 
 ParseStatus SpriteSheetData::fromValue(const Value& root, SpriteSheetData& out, const char* sourceName,
                                        const std::vector<std::string>* frameOrder) {
+    if (!sourceName) sourceName = "<memory>";
     out = SpriteSheetData();
     if (root.type() != Value::Type::Map) return sheetFail(out, sourceName, "the document is not a dictionary");
     const ValueMap& top = root.asMap();

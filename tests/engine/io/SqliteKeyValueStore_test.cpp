@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -125,7 +126,9 @@ TEST(SqliteKeyValueStore, NoStoreWhereNoFileCanBeMade) {
 TEST(SqliteKeyValueStore, CommittedValuesSurviveTheWriterBeingKilled) {
     TempDir dir;
     std::string path = dir.file("store.sqlite3");
-    unsigned seed = std::random_device{}();
+    // BERRYWICK_SEED replays a failed run.
+    const char* fixed = std::getenv("BERRYWICK_SEED");
+    unsigned seed = fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
     std::printf("seed %u\n", seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);

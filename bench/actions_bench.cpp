@@ -1,0 +1,86 @@
+// Per-frame cost of the action system: 10,000 nodes, each running a move-and-scale sequence
+// (repeated, so that every frame does the same work and children change regularly).
+// Figures: the action step alone, and a whole director frame (scheduler, actions, visit with
+// the null renderer, pool drain).
+#include <benchmark/benchmark.h>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kNodes = 10000;
+constexpr float kFrame = 1 / 60.0f;
+
+Action* moveAndScale(int i, bool repeat) {
+    float d = 0.5f + 0.001f * static_cast<float>(i % 97);  // children end on different frames
+    Sequence* s = Sequence::create(MoveBy::create(d, {30, -10}), ScaleTo::create(d, 1.0f + 0.1f * static_cast<float>(i % 5)));
+    if (!repeat) return s;
+    return RepeatForever::create(s);
+}
+
+Scene* buildScene(bool repeat) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d->runWithScene(scene);
+    d->mainLoop(0);
+    for (int i = 0; i < kNodes; ++i) {
+        Node* n = Node::create();
+        n->setPosition(static_cast<float>(i % 100) * 7, static_cast<float>(i / 100) * 12);
+        n->setContentSize(Size(8, 8));
+        scene->addChild(n);
+        n->runAction(moveAndScale(i, repeat));
+    }
+    AutoreleasePool::framePool().drain();
+    return scene;
+}
+
+void BM_ActionStep(benchmark::State& state) {
+    buildScene(true);
+    ActionManager* m = Director::getInstance()->getActionManager();
+    for (auto _ : state) m->update(kFrame);
+    state.counters["actions"] = static_cast<double>(kNodes);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_ActionStep)->Unit(benchmark::kMillisecond);
+
+// One pass of the plain sequence (1 s at most), restarted between batches.
+void BM_ActionStepSequenceOnce(benchmark::State& state) {
+    buildScene(false);
+    ActionManager* m = Director::getInstance()->getActionManager();
+    int frame = 0;
+    for (auto _ : state) {
+        m->update(kFrame);
+        if (++frame == 60) {
+            state.PauseTiming();
+            Director::destroyInstance();
+            buildScene(false);
+            m = Director::getInstance()->getActionManager();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_ActionStepSequenceOnce)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithVisit(benchmark::State& state) {
+    NullRenderer renderer;
+    renderer.setRecording(false);
+    buildScene(true);
+    Director* d = Director::getInstance();
+    d->setRenderer(&renderer);
+    for (auto _ : state) d->mainLoop(kFrame);
+    d->setRenderer(nullptr);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_FrameWithVisit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+// Targets that go away while their actions run, and actions removed or added mid-step.
+#include "tests/engine/actions/ActionTestSupport.h"
+
+namespace actiontest {
+namespace {
+
+class ActionLifetime : public ActionTest {};
+
+TEST_F(ActionLifetime, ATargetRemovedWithCleanupWhileMovingStopsAndIsFreed) {
+    int64_t live = Ref::liveCount();
+    Node* n = addNode();
+    n->runAction(Sequence::create(MoveBy::create(1, {100, 0}), CallFunc::create([] { FAIL() << "ran after removal"; })));
+    n->runAction(RepeatForever::create(RotateBy::create(0.5f, 90)));
+    frames(10);
+    n->removeFromParent();  // with cleanup: its actions stop
+    EXPECT_EQ(manager()->targetCount(), 0u);
+    frames(100);
+    director_->mainLoop(kFrame);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+TEST_F(ActionLifetime, AReleasedTargetLivesUntilItsActionEnds) {
+    int64_t live = Ref::liveCount();
+    Node* n = new Node();  // not on stage and owned by nobody else
+    n->setPosition(0, 0);
+    manager()->addAction(MoveBy::create(0.5f, {30, 0}), n, false);
+    n->release();  // the manager keeps it
+    EXPECT_EQ(Ref::liveCount(), live + 2);  // the node and the action
+    frames(15);
+    EXPECT_NEAR(n->getPositionX(), 15, 1e-3f);  // still alive and moving
+    frames(20);
+    EXPECT_EQ(manager()->targetCount(), 0u);
+    director_->mainLoop(kFrame);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+TEST_F(ActionLifetime, AnotherNodeMovedByATargetedActionIsKeptUntilTheActionEnds) {
+    int64_t live = Ref::liveCount();
+    Node* runner = addNode();
+    Node* other = new Node();
+    other->setPosition(0, 0);
+    runner->runAction(Sequence::create(DelayTime::create(0.1f), TargetedAction::create(other, MoveTo::create(0.1f, {50, 50}))));
+    other->release();
+    frames(5);
+    EXPECT_EQ(other->getPosition(), Vec2(0, 0));
+    frames(4);  // 0.15 s: halfway
+    EXPECT_TRUE(other->getPosition().fuzzyEquals({25, 25}, 1.0f));
+    frames(10);
+    EXPECT_EQ(other->getPosition(), Vec2(50, 50));
+    runner->removeFromParent();
+    director_->mainLoop(kFrame);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+TEST_F(ActionLifetime, RemovingARunningActionStopsIt) {
+    Node* n = addNode();
+    Action* blink = n->runAction(Blink::create(1, 2));
+    frames(6);  // 0.1 s: hidden
+    EXPECT_FALSE(n->isVisible());
+    n->stopAction(blink);
+    EXPECT_TRUE(n->isVisible()) << "a stopped blink shows the node again";
+
+    Action* tagged = Blink::create(1, 2);
+    tagged->setTag(7);
+    n->runAction(tagged);
+    n->runAction(MoveBy::create(1, {10, 0}));
+    frames(6);
+    n->stopActionByTag(7);
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionLifetime, ActionsRunFromInsideAStepStartOnTheNextFrame) {
+    Node* n = addNode();
+    n->setPosition(0, 0);
+    n->runAction(CallFuncN::create([](Node* self) { self->runAction(MoveBy::create(0.5f, {30, 0})); }));
+    frames(1);
+    EXPECT_EQ(n->getPositionX(), 0) << "the new move has not stepped yet";
+    frames(1);
+    EXPECT_NEAR(n->getPositionX(), 1, 1e-4f);
+}
+
+TEST_F(ActionLifetime, AScreenWithRunningActionsIsFreedWhenReplaced) {
+    int64_t live = Ref::liveCount();
+    {
+        AutoreleasePool::Scope pool;
+        Scene* next = Scene::create();
+        for (int i = 0; i < 20; ++i) {
+            Node* n = Node::create();
+            next->addChild(n);
+            n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.2f, {5, 0}), ScaleTo::create(0.2f, 2),
+                                                                CallFuncN::create([](Node*) {}))));
+        }
+        director_->replaceScene(next);
+    }
+    director_->mainLoop(kFrame);
+    director_->mainLoop(kFrame);
+    Scene* empty = Scene::create();
+    director_->replaceScene(empty);
+    director_->mainLoop(kFrame);
+    director_->mainLoop(kFrame);
+    EXPECT_EQ(manager()->targetCount(), 0u);
+    // The fixture's scene went with the first replace; the empty scene takes its place.
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+}  // namespace
+}  // namespace actiontest

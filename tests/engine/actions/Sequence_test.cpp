@@ -1,0 +1,129 @@
+#include "tests/engine/actions/ActionTestSupport.h"
+
+namespace actiontest {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class SequenceTest : public ActionTest {};
+
+TEST_F(SequenceTest, AFrameSpanningChildrenEndsEachBeforeTheNextStarts) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(Probe::create(&log, "A", 0.1f), Probe::create(&log, "B", 0.1f),
+                                  Probe::create(&log, "C", 0.1f)));
+    frames(1, 0.25f);
+    EXPECT_EQ(log, (Log{"start A", "A 1", "stop A", "start B", "B 1", "stop B", "start C", "C 0.5"}));
+    log.clear();
+    frames(1, 0.1f);
+    EXPECT_EQ(log, (Log{"C 1", "stop C"}));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(SequenceTest, TheNextChildStartsFromWhereThePreviousLeftTheNode) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10}), nullptr));
+    frames(1, 0.15f);
+    EXPECT_TRUE(n->getPosition().fuzzyEquals({20, 25}, 1e-4f));
+    frames(1, 0.05f);
+    EXPECT_EQ(n->getPosition(), Vec2(20, 30));
+}
+
+TEST_F(SequenceTest, ZeroDurationChildrenRunOnceEachInOrder) {
+    Node* n = addNode();
+    int calls = 0;
+    n->runAction(Sequence::create(CallFunc::create([&] { log.push_back("call 1"); ++calls; }),
+                                  Probe::create(&log, "Z", 0), Show::create(),
+                                  CallFunc::create([&] { log.push_back("call 2"); ++calls; })));
+    EXPECT_TRUE(log.empty()) << "nothing runs before the first frame";
+    frames(1);
+    EXPECT_EQ(log, (Log{"call 1", "start Z", "Z 1", "stop Z", "call 2"}));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    frames(5);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SequenceTest, AnInstantBetweenDelaysRunsOnceAtItsTime) {
+    Node* n = addNode();
+    int calls = 0, frameOfCall = -1;
+    n->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), DelayTime::create(0.5f)));
+    for (int f = 1; f <= 70; ++f) {
+        frames(1);
+        if (calls == 1 && frameOfCall < 0) frameOfCall = f;
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_GE(frameOfCall, 30);
+    EXPECT_LE(frameOfCall, 31);
+}
+
+TEST_F(SequenceTest, NestedContainersKeepExactBoundariesInOneLongFrame) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(Spawn::create(Probe::create(&log, "S1", 0.1f), Probe::create(&log, "S2", 0.2f)),
+                                  Repeat::create(Sequence::create(Probe::create(&log, "R", 0.1f)), 2),
+                                  Probe::create(&log, "E", 0.1f)));
+    frames(1, 0.45f);
+    // The spawn starts both children; the frame passes its end, so each gets its last update.
+    EXPECT_EQ(log, (Log{"start S1", "start S2", "S1 1", "stop S1", "S2 1", "stop S2", "start R", "R 1", "stop R", "start R", "R 1", "stop R", "start E", "E 0.5"}))
+        << ::testing::PrintToString(log);
+}
+
+TEST_F(SequenceTest, ReverseRunsTheReversedChildrenBackwards) {
+    Node* n = addNode();
+    Sequence* s = Sequence::create(MoveBy::create(0.2f, {30, 0}), RotateBy::create(0.2f, 45), ScaleBy::create(0.2f, 2));
+    n->runAction(Sequence::create(s, s->reverse()));
+    frames(45);  // 0.15 s into the reverse: the scale comes back first
+    EXPECT_NEAR(n->getScale(), 1.25f, 1e-3f);
+    EXPECT_NEAR(n->getRotation(), 45, 1e-4f);
+    EXPECT_NEAR(n->getPositionX(), 40, 1e-4f);
+    frames(100);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(n->getPosition().fuzzyEquals({10, 20}, 1e-4f));
+    EXPECT_NEAR(n->getRotation(), 0, 1e-4f);
+    EXPECT_NEAR(n->getScale(), 1, 1e-5f);
+}
+
+TEST_F(SequenceTest, ChildrenWithoutReverseMakeTheReverseNull) {
+    EXPECT_EQ(Sequence::create(MoveBy::create(1, {1, 0}), MoveTo::create(1, {0, 0}))->reverse(), nullptr);
+}
+
+TEST_F(SequenceTest, BadListsAreRefused) {
+    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
+    FiniteTimeAction* failed = MoveBy::create(-1, {1, 1});  // null
+    EXPECT_EQ(Sequence::create(DelayTime::create(1), failed), nullptr);
+    EXPECT_EQ(Sequence::create(DelayTime::create(1), nullptr, DelayTime::create(1)), nullptr);
+    EXPECT_EQ(Sequence::create(DelayTime::create(1), RepeatForever::create(DelayTime::create(1))), nullptr);
+    Sequence* ok = Sequence::create(DelayTime::create(1), DelayTime::create(2), nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->size(), 2u);
+    EXPECT_FLOAT_EQ(ok->getDuration(), 3);
+}
+
+TEST_F(SequenceTest, ACallThatRemovesItsOwnNodeEndsTheSequenceAndFreesEverything) {
+    int64_t live = Ref::liveCount();
+    int after = 0;
+    {
+        AutoreleasePool::Scope pool;
+        Node* n = addNode();
+        n->runAction(Sequence::create(FadeOut::create(0.1f), CallFuncN::create([](Node* self) { self->removeFromParent(); }),
+                                      CallFunc::create([&] { ++after; }), MoveBy::create(1, {100, 0})));
+    }
+    frames(10);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+    EXPECT_EQ(after, 0) << "the removal stopped the sequence: nothing after it runs";
+    EXPECT_EQ(manager()->targetCount(), 0u);
+    frames(1);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+TEST_F(SequenceTest, RemoveSelfAtTheEndOfASequenceFreesTheNode) {
+    int64_t live = Ref::liveCount();
+    {
+        AutoreleasePool::Scope pool;
+        addNode()->runAction(Sequence::create(MoveBy::create(0.05f, {5, 0}), RemoveSelf::create()));
+    }
+    frames(5);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+}  // namespace
+}  // namespace actiontest
