@@ -94,6 +94,26 @@ TEST_F(GLES2RendererTest, ConsecutiveDrawsOfOneTextureAndBlendShareADrawCall) {
     }
 }
 
+TEST_F(GLES2RendererTest, ATextureReleasedMidFrameStillDrawsWhatWasBatched) {
+    AutoreleasePool::Scope pool;
+    Texture2D* t;
+    {
+        AutoreleasePool::Scope inner;
+        t = Texture2D::createWithImage(testpics::marker(8, 8), PixelFormat::RGBA8888);
+        t->retain();
+    }
+    Texture2D* other = Texture2D::createWithImage(testpics::blank(4, 4), PixelFormat::RGBA8888);
+    begin();
+    Vertex v[4];
+    quad(v, Rect(0, 0, 64, 64), Color4B());
+    renderer_->drawQuads(t, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+    t->release();  // as a label does when its text changes while the frame is drawn
+    quad(v, Rect(64, 64, 8, 8), Color4B());
+    renderer_->drawQuads(other, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+    Image img = frame();
+    EXPECT_EQ(golden::pixelAt(img, 8, 8), Color4B(220, 0, 0, 255));
+}
+
 TEST_F(GLES2RendererTest, BoardBlendsCutAndReplaceInARenderTarget) {
     AutoreleasePool::Scope pool;
     ProgramKind colourOnly = ShaderCache::getInstance()->programForKey("ShaderPositionColor")->kind();
