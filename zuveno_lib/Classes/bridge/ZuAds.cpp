@@ -185,7 +185,7 @@ bool zu_isCanShowPromote(const std::string&) {
 }
 
 void zu_show_ad_or_moreapps(int) {
-    ENGINE_LOGD(kTag, "____showad____");
+    __ZULOG2("____showad____\n");
     RunState& r = run();
     long long t = now();
     if (r.firstAdRequest == 0) r.firstAdRequest = t ? t : 1;
@@ -345,7 +345,7 @@ void ZuHttpManager::destroyShared() { sharedManager().reset(); }
 
 void ZuHttpManager::onHttpPostDone(Post& sender, const ZuHttpReply& response) {
     ZuReplyMap map = zu_parse_reply(response.body);
-    ENGINE_LOGD(kTag, "HTTPDONE");
+    __ZULOG2("HTTPDONE");
     double seconds = static_cast<double>(now() - sender.sentAt) / 1e6;
     if (seconds <= 0) seconds = 0.5;
     if (seconds > 120) seconds = 120;
