@@ -118,6 +118,43 @@ TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
     EXPECT_NE(log.find("\"zu_minor\": \"168\""), std::string::npos);
 }
 
+// An answer written to a file and served as it is.
+std::string rawReplyFile(const std::string& name, const std::string& bytes) {
+    std::string path = (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()))).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST_F(ReportTest, AMalformedAnswerIsReadDefensively) {
+    std::string body = "sec_between_ad=" + std::string(3000, '9') + "\n"  // an overlong line
+                       "no equals sign here\n"
+                       "rate_count=99999999999999999999\n"  // does not fit an int
+                       "after_count=5\nafter_count=6\n"     // the first value wins
+                       "\r\n\r\n"
+                       "server_ad=false\r\n";
+    std::string file = rawReplyFile("berrywick-raw-", body);
+    ReportServer server({"--raw-reply", file});
+    ASSERT_GT(server.port(), 0);
+    sendAndWait(server.url());
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
+    EXPECT_EQ(zu_ad_settings().rate_count, 1);
+    EXPECT_EQ(zu_ad_settings().after_count, 5);
+    EXPECT_FALSE(zu_ad_settings().server_ad);
+    EXPECT_EQ(store_->get("server_ad").value_or(""), "false");
+    std::filesystem::remove(file);
+}
+
+TEST_F(ReportTest, AnOversizedAnswerIsIgnoredWhole) {
+    std::string body = "sec_between_ad=5\nserver_ad=false\n" + std::string(kZuReplyMaxBytes, '\n');
+    std::string file = rawReplyFile("berrywick-big-", body);
+    ReportServer server({"--raw-reply", file});
+    ASSERT_GT(server.port(), 0);
+    sendAndWait(server.url());
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
+    EXPECT_TRUE(zu_ad_settings().server_ad);
+    std::filesystem::remove(file);
+}
+
 TEST_F(ReportTest, NoServerListeningLeavesTheSettingsAlone) {
     zu_ad_settings().sec_between_ad = 55;
     sendAndWait("http://127.0.0.1:1/report");  // nothing listens on port 1

@@ -181,7 +181,9 @@ bool __zu_show_ad() { return zu_osShowAnyAd(); }
 bool zu_IsShowingAnyAd() { return zu_osIsShowingChartboost() || zu_osIsShowingAdmob(); }
 
 bool zu_isCanShowPromote(const std::string&) {
-    return !within(run().lastAdAttempt, now(), zu_ad_settings().sec_between_ad);
+    long long d = now() - run().lastAdAttempt;
+    long long limit = static_cast<long long>(zu_ad_settings().sec_between_ad) * kMicro;
+    return d > limit || d < -limit;
 }
 
 void zu_show_ad_or_moreapps(int) {
