@@ -16,6 +16,7 @@
 #include "bridge/ZuPlatformDesktop.h"
 #include "engine/base/Color.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/LaunchOptions.h"
 #include "engine/render/Image.h"
 #include "engine/render/Offscreen.h"
 
@@ -280,6 +281,28 @@ TEST(ZuBridgeSettingsTest, FileThenCommandLineOverrideTheDefaults) {
     EXPECT_EQ(s.store_number, 12);
     EXPECT_EQ(s.share_name, "Berrywick");
     EXPECT_EQ(problems.size(), 4u);  // the bad number, the unknown key, the line without "=", the header
+}
+
+TEST(ZuBridgeSettingsTest, CommandLineSetsReachTheRunsSettings) {
+    const char* argv[] = {"berrywick", "--set", "report_url=http://127.0.0.1:8080/r?a=b", "--set", "store_number=77"};
+    engine::LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(engine::LaunchOptions::parse(5, argv, options, error)) << error;
+    engine::LaunchOptions saved = engine::LaunchOptions::current();
+    engine::LaunchOptions::setCurrent(options);
+    zu_bridge_settings_reset();
+    EXPECT_EQ(zu_bridge_settings().report_url, "http://127.0.0.1:8080/r?a=b");
+    EXPECT_EQ(zu_bridge_settings().store_number, 77);
+    EXPECT_EQ(zu_bridge_settings().app_id, "com.berrywick.game");  // from the shipped file
+    engine::LaunchOptions::setCurrent(saved);
+    zu_bridge_settings_reset();
+
+    for (const char* bad : {"novalue", "=x"}) {
+        const char* args[] = {"berrywick", "--set", bad};
+        engine::LaunchOptions o;
+        EXPECT_FALSE(engine::LaunchOptions::parse(3, args, o, error)) << bad;
+        EXPECT_NE(error.find("--set"), std::string::npos);
+    }
 }
 
 TEST(ZuBridgeSettingsTest, ShippedFileMatchesTheDefaults) {
