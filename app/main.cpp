@@ -1,12 +1,14 @@
 // The program entry: `berrywick` opens the game in a window; `berrywick --headless` runs the
 // same loop without one (see LaunchOptions for the switches).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "EngineDemo.h"
 #include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/Gallery.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 
@@ -29,13 +31,18 @@ int main(int argc, char** argv) {
 
     int code;
     {
-        EngineDemoApp app;
+        std::unique_ptr<engine::Application> app;
+        if (options.gallery) {
+            app = std::make_unique<engine::GalleryApp>();
+        } else {
+            app = std::make_unique<EngineDemoApp>();
+        }
         if (options.headless) {
             engine::HeadlessDriver driver(options);
-            code = driver.run(app);
+            code = driver.run(*app);
         } else {
             engine::DesktopWindow window(options);
-            code = window.run(app);
+            code = window.run(*app);
         }
         engine::Director::destroyInstance();
     }

@@ -56,6 +56,11 @@ bool DesktopWindow::open(std::string& error) {
         return false;
     }
     impl_->sdlStarted = true;
+    // Keep the GL driver loaded until the process ends: unloading Mesa's driver at window
+    // close leaves its allocations unreachable (they read as leaks) and costs a reload when
+    // the window reopens. Balanced by the video subsystem staying up (see close()).
+    static bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLoaded;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -104,7 +109,7 @@ void DesktopWindow::close() {
     impl_->context = nullptr;
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
-    if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The video subsystem stays initialised for the process (see open()).
     impl_->sdlStarted = false;
 }
 

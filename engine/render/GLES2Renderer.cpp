@@ -15,6 +15,7 @@ namespace {
 
 uint64_t gNextRendererId = 1;
 uint64_t gActiveRendererId = 0;  // the renderer whose context is current
+GLES2Renderer* gActiveRenderer = nullptr;
 
 constexpr size_t kMaxBatchVertices = 65536;  // 16-bit indices
 
@@ -104,6 +105,7 @@ GLES2Renderer::GLES2Renderer() : id_(gNextRendererId++) { targets_.emplace_back(
 
 bool GLES2Renderer::init(std::string& error) {
     gActiveRendererId = id_;
+    gActiveRenderer = this;
     const char* fragments[3] = {kFragmentColor, kFragmentTextureColor, kFragmentTextureAlphaColor};
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
@@ -165,13 +167,30 @@ void GLES2Renderer::releaseGl() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
     vbo_ = ibo_ = 0;
     gActiveRendererId = 0;
+    gActiveRenderer = nullptr;
+}
+
+void GLES2Renderer::finish() {
+    flush();
+    glFinish();
 }
 
 void GLES2Renderer::makeActive() {
     gActiveRendererId = id_;
+    gActiveRenderer = this;
     lastProgram_ = -1;
     lastGlTexture_ = 0;
     lastBlend_ = BlendFunc{0xffffffffu, 0xffffffffu};
+}
+
+void GLES2Renderer::textureDying(const Texture2D* texture) {
+    // Quads of a texture released in mid-frame (a label given new text) still wait in the
+    // batch: draw them while the texture lives.
+    if (gActiveRenderer && gActiveRenderer->batchTexture_ == texture) {
+        gActiveRenderer->flush();
+        gActiveRenderer->batchTexture_ = nullptr;
+    }
+    releaseGpuState(texture->gpu());
 }
 
 void GLES2Renderer::releaseGpuState(const Texture2D::GpuState& state) {

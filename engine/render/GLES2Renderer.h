@@ -42,8 +42,12 @@ public:
     void clear(const Color4F& color) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
-    // Called by ~Texture2D: frees the GL names when the renderer that made them is current.
+    // Called by ~Texture2D: draws what is batched with it, then frees its GL names when the
+    // renderer that made them is current.
+    static void textureDying(const Texture2D* texture);
     static void releaseGpuState(const Texture2D::GpuState& state);
+    // Waits until the GPU has finished everything drawn so far (benchmarks, read-backs).
+    void finish();
     // Makes this renderer the one whose context is current (after a context switch).
     void makeActive();
 

@@ -14,15 +14,13 @@ namespace engine {
 
 namespace {
 
-// One EGL display for the process, shared by every offscreen renderer; terminated with the last.
+// One EGL display for the process, shared by every offscreen renderer. It stays initialised
+// until the process ends: terminating it unloads Mesa's driver, whose allocations then read
+// as leaks, and a later renderer would pay the driver start-up again.
 EGLDisplay gDisplay = EGL_NO_DISPLAY;
-int gDisplayUsers = 0;
 
 bool acquireDisplay(std::string& error) {
-    if (gDisplay != EGL_NO_DISPLAY) {
-        ++gDisplayUsers;
-        return true;
-    }
+    if (gDisplay != EGL_NO_DISPLAY) return true;
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay d = EGL_NO_DISPLAY;
@@ -37,16 +35,7 @@ bool acquireDisplay(std::string& error) {
         return false;
     }
     gDisplay = d;
-    gDisplayUsers = 1;
     return true;
-}
-
-void releaseDisplay() {
-    if (--gDisplayUsers == 0 && gDisplay != EGL_NO_DISPLAY) {
-        eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglTerminate(gDisplay);
-        gDisplay = EGL_NO_DISPLAY;
-    }
 }
 
 // GLES2 on an EGL context with no window: frames go into an 8-bit RGBA framebuffer object.
@@ -60,7 +49,6 @@ public:
         eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface_ != EGL_NO_SURFACE) eglDestroySurface(gDisplay, surface_);
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(gDisplay, context_);
-        releaseDisplay();
     }
     const char* name() const override { return "offscreen"; }
 

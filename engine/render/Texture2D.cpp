@@ -121,7 +121,7 @@ Texture2D* Texture2D::createRenderTarget(int width, int height, PixelFormat form
     return t;
 }
 
-Texture2D::~Texture2D() { GLES2Renderer::releaseGpuState(gpu_); }
+Texture2D::~Texture2D() { GLES2Renderer::textureDying(this); }
 
 bool Texture2D::initWithImage(const Image& image, PixelFormat format, bool premultiply) {
     if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
