@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "AppDelegate.h"
 #include "EngineDemo.h"
+#include "csInterim.h"
 #include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/MessageBox.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/HeadlessDriver.h"
@@ -29,13 +33,20 @@ int main(int argc, char** argv) {
                                 stdout);
     }
 
+    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    engine::MessageBox::setBackend(options.headless ? engine::MessageBox::Backend::Headless
+                                                    : engine::MessageBox::Backend::Desktop);
+
     int code;
     {
         std::unique_ptr<engine::Application> app;
         if (options.gallery) {
             app = std::make_unique<engine::GalleryApp>();
-        } else {
+        } else if (options.engineDemo) {
             app = std::make_unique<EngineDemoApp>();
+        } else {
+            app = std::make_unique<AppDelegate>(&csInterim::__scene1);
         }
         if (options.headless) {
             engine::HeadlessDriver driver(options);

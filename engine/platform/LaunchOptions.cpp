@@ -35,7 +35,7 @@ bool parseIntStrict(const std::string& text, long long& out) {
 
 const char* LaunchOptions::usage() {
     return "usage: berrywick [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
-           "                 [--script FILE] [--tree FILE.json] [--render null|offscreen] [--gallery]\n"
+           "                 [--script FILE] [--tree FILE.json] [--render null|offscreen] [--gallery] [--engine-demo]\n"
            "                 [--window WxH] [--levels FIRST-LAST [--json]] [--set KEY=VALUE]...\n";
 }
 
@@ -54,6 +54,8 @@ bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, 
             o.headless = true;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--engine-demo") {
+            o.engineDemo = true;
         } else if (a == "--frames") {
             long long n;
             if (!need(i, "--frames", v)) return false;

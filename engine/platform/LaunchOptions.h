@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string treePath;           // --tree: scene tree written after the last frame
     std::string render = "null";    // --render null|offscreen
     bool gallery = false;           // --gallery: the engine feature pages
+    bool engineDemo = false;        // --engine-demo: a small scene of engine nodes (driver tests)
     int windowWidth = 0, windowHeight = 0;  // --window WxH (desktop)
     int levelsFirst = 0, levelsLast = 0;    // --levels FIRST-LAST: print generated levels and exit
     bool json = false;                      // --json: machine-readable output for --levels

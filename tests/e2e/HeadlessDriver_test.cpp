@@ -17,7 +17,7 @@ struct GameRun {
 
 // Runs the game binary headless with the given arguments; captures stdout and stderr.
 GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(BERRYWICK_BINARY) + " --headless " + args + " 2>&1";
+    std::string cmd = std::string(BERRYWICK_BINARY) + " --headless --engine-demo " + args + " 2>&1";
     GameRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

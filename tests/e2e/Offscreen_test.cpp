@@ -41,7 +41,7 @@ protected:
 TEST_F(OffscreenShot, WritesTheFrameAsDrawnAtTheWindowSize) {
     std::ofstream(dir_ + "/s.txt") << "wait 0.1\nshot " << dir_ << "/a.png\n";
     // Half the design size: the design area is scaled by 0.5.
-    RunResult r = runBerrywick("--headless --render offscreen --window 384x640 --script " + dir_ + "/s.txt", dir_);
+    RunResult r = runBerrywick("--headless --engine-demo --render offscreen --window 384x640 --script " + dir_ + "/s.txt", dir_);
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream f(dir_ + "/a.png", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -62,7 +62,7 @@ TEST_F(OffscreenShot, WritesTheFrameAsDrawnAtTheWindowSize) {
 
 TEST_F(OffscreenShot, TheNullRendererRefusesToShoot) {
     std::ofstream(dir_ + "/s.txt") << "shot " << dir_ << "/a.png\n";
-    RunResult r = runBerrywick("--headless --script " + dir_ + "/s.txt", dir_);
+    RunResult r = runBerrywick("--headless --engine-demo --script " + dir_ + "/s.txt", dir_);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("keeps no pixels; use --render offscreen"), std::string::npos) << r.output;
     EXPECT_FALSE(std::ifstream(dir_ + "/a.png").good());

@@ -1,0 +1,21 @@
+#pragma once
+// The game's application object: the start-up sequence (design resolution, sheets, random
+// seed, framework initialisation, first screen, music) and the background/foreground events.
+#include "engine/core/Application.h"
+
+class ZuScene;
+
+class AppDelegate : public engine::Application {
+public:
+    // `firstScreen` builds the first screen (the main menu's creator in the game).
+    explicit AppDelegate(ZuScene* (*firstScreen)());
+    // Shuts the shared audio engine down before the base class goes.
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+private:
+    ZuScene* (*firstScreen_)();
+};

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Launch {
+    int status;
+    std::string output;
+};
+
+// Starts the game through its real launch sequence, headless, with its own data folder.
+Launch launch(const std::string& args) {
+    std::string cmd = std::string(BERRYWICK_BINARY) + " --headless " + args + " 2>&1";
+    Launch r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/berrywick-launch-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(LaunchTest, TheFirstScreenComesUpWithTheDesignResolutionAndSheetPictures) {
+    Launch r = launch("--frames 60 --seed 3 --data-dir " + dir_ + "/data --tree " + dir_ + "/t.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string tree = slurp(dir_ + "/t.json");
+    EXPECT_NE(tree.find("\"scene\": \"csInterim\""), std::string::npos);
+    EXPECT_NE(tree.find("\"design\": [768, 1280]"), std::string::npos);
+    EXPECT_NE(tree.find("\"frame\": \"p1-01.png\""), std::string::npos) << "the background from the menu sheet";
+    EXPECT_NE(tree.find("\"frame\": \"p1-02.png1\""), std::string::npos) << "the title at its designed place";
+    EXPECT_NE(r.output.find("V2.168"), std::string::npos) << "the framework logs its version at launch";
+}
+
+TEST_F(LaunchTest, ThePlayerRecordIsCreatedOnceAndFoundAgainOnTheNextStart) {
+    Launch first = launch("--frames 5 --data-dir " + dir_ + "/data");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("starting a fresh one"), std::string::npos) << first.output;
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/userdefault.sqlite3"));
+    Launch second = launch("--frames 5 --data-dir " + dir_ + "/data");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("starting a fresh one"), std::string::npos) << second.output;
+}
