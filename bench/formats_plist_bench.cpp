@@ -124,6 +124,19 @@ void BM_SpriteSheet_Sheet500(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteSheet_Sheet500)->Unit(benchmark::kMicrosecond);
 
+void BM_SpriteSheet_FromParsedValue500(benchmark::State& state) {
+    const std::string text = makeSheet(500, 1);
+    Value root;
+    PlistReader::read(text.data(), text.size(), root, "bench");
+    for (auto _ : state) {
+        SpriteSheetData sheet;
+        ParseStatus s = SpriteSheetData::fromValue(root, sheet, "bench");
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(sheet.frames.data());
+    }
+}
+BENCHMARK(BM_SpriteSheet_FromParsedValue500)->Unit(benchmark::kMicrosecond);
+
 void BM_SpriteSheet_SixSheetsOf300(benchmark::State& state) {
     std::string texts[6];
     for (int i = 0; i < 6; ++i) texts[i] = makeSheet(300, i + 1);

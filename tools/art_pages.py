@@ -55,13 +55,10 @@ class Page:
         self.by_name[layer.name] = layer
         return layer
 
-    def _screen_rect(self):
-        return (0, 0, self.screen_size[0], self.screen_size[1])
-
     def _place_canvas_point(self, layer, cx, cy_up):
-        W, H = self.screen_size
-        layer.canvas = self._screen_rect()
-        layer.centre = (cx, H - cy_up)
+        w, h = self.screen_size
+        layer.canvas = (0, 0, w, h)
+        layer.centre = (cx, h - cy_up)
 
     def at_screen(self, mm, svg, size, at):
         """A layer the game places by its recorded point (through the content rectangle)."""

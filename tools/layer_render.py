@@ -64,11 +64,6 @@ class Rendered:
         x, y, w, h = self.trim
         return (x + w // 2 - cw // 2, ch // 2 - (y + h // 2))
 
-    def point(self):
-        """The recorded point: the trimmed centre measured from the canvas's bottom-left, y up."""
-        ox, oy = self.offset()
-        return (ox + self.canvas[2] / 2.0, oy + self.canvas[3] / 2.0)
-
     def full_canvas(self):
         img = Image.new("RGBA", (self.canvas[2], self.canvas[3]), (0, 0, 0, 0))
         img.paste(self.image, (self.trim[0], self.trim[1]))

@@ -121,7 +121,7 @@ def path(d):
     return lambda a: '<path d="%s" %s/>' % (d, a)
 
 
-def poly(points, smooth=False):
+def poly(points):
     pts = " ".join("%s,%s" % (fmt(x), fmt(y)) for x, y in points)
     return lambda a: '<polygon points="%s" %s/>' % (pts, a)
 

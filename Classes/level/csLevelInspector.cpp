@@ -119,14 +119,14 @@ void writeJson(engine::JsonWriter& w, const csGD& gd) {
     w.key("colours").beginArray(true);
     for (int i = 0; i < gd.colourCount; ++i) w.value(gd.colours[i]);
     w.endArray();
-    w.key("hardColours").beginArray(true);
+    w.key("hardColours").beginArray();
     for (int c : gd.hardColours) {
         w.beginObject().key("colour").value(c).key("hardness").value(static_cast<double>(gd.hardness[c])).endObject();
     }
     w.endArray();
     w.key("moves").value(static_cast<int>(gd.moves));
     w.key("clearRate").value(static_cast<double>(gd.clearRate));
-    w.key("goals").beginArray(true);
+    w.key("goals").beginArray();
     for (int cls = 0; cls < 4; ++cls) {
         for (int t = 0; t < 8; ++t) {
             if (gd.goals[cls][t] == 0) continue;

@@ -113,17 +113,21 @@ def food(defs, t):
         for i, (x, y) in enumerate([(-18, -8), (-6, -16), (8, -14), (19, -6), (-20, 2), (18, 4)]):
             s += line([(x - 2, y), (x + 2, y + 2)], ["#FFFFFF", "#FFE27A", "#6BD3FF"][i % 3], 3)
         return s
-    if t == 3:   # macaron in frost blue
-        s = body(defs, rrect(58, 20, 10, 0, -10), c, outline="#1E7F9A", highlight=(-14, -15, 7, 2.5))
-        s += body(defs, rrect(54, 8, 4, 0, 4), "#FFF4D6", outline="#B89A6A", width=3, shadow=False)
-        s += body(defs, rrect(58, 20, 10, 0, 17), c, outline="#1E7F9A", shadow=False)
+    if t == 3:   # layer cake slice with frost-blue cream
+        s = body(defs, rrect(62, 40, 8, 0, 10), "#F7D9A0", outline="#9A5B22", highlight=None)
+        s += flat(rrect(58, 7, 3, 0, 8), lighter(c, 0.35))
+        s += body(defs, path("M-31,-12 L31,-12 L31,-4 C26,2 22,-4 18,0 C14,4 10,-4 4,0 C-2,4 -6,-4 -12,0 "
+                             "C-18,4 -22,-4 -26,0 C-28,2 -31,0 -31,-4 Z"), c, outline="#1E7F9A", shadow=False,
+                  highlight=(-18, -9, 8, 2))
+        s += body(defs, circle(9, 4, -21), mix(c, "#1E7F9A", 0.3), outline="#1E7F9A", width=3, shadow=False,
+                  highlight=(1, -24, 2.5, 1.5))
         return s
     if t == 4:   # chocolate croissant
         d = "M-34,10 C-30,-6 -14,-20 0,-20 C14,-20 30,-6 34,10 C24,6 18,14 10,12 C4,16 -4,16 -10,12 C-18,14 -24,6 -34,10 Z"
-        s = body(defs, path(d), "#D99A4E", outline="#6B3F1D", highlight=(-10, -12, 8, 3))
+        s = body(defs, path(d), "#E3A04A", outline="#6B3F1D", highlight=(-10, -12, 8, 3))
         s += "".join(curve(p, "#A0622A", 3) for p in ("M-14,-16 C-18,-4 -16,6 -12,12", "M0,-20 C-2,-6 0,6 0,14",
                                                         "M14,-16 C18,-4 16,6 12,12"))
-        s += curve("M-24,6 C-10,0 10,0 24,6", mix(PIECE_RGB[4], "#000000", 0.1), 5)
+        s += curve("M-26,4 C-16,-4 -8,6 0,-2 C8,6 16,-4 26,4", hex_of(PIECE_RGB[4]), 6)
         return s
     if t == 5:   # orange tart
         s = body(defs, path("M-32,2 L32,2 L26,24 L-26,24 Z"), dough, outline="#9A5B22")

@@ -160,11 +160,14 @@ def build():
                          + group(round_button(d, 16, GREEN, icon(d, "plus", size=0.6), lip=2), 92, 0))
     p.at_screen(10, status("heart"), (260, 96), (136, 1210))
     p.at_screen(11, status("coin"), (260, 96), (632, 1210))
-    pause = p.rel(12, round_button(d, 38, ORANGE, icon(d, "pause", size=1.0), lip=4), (90, 90), board, 316, 440)
+    # On screen the game moves the pause button to 0.7 of the way from the board's
+    # top to the status bar (y 923 on the design screen) before placing the head-up
+    # pictures against it; it stands there on the canvas too.
+    pause = p.rel(12, round_button(d, 38, ORANGE, icon(d, "pause", size=1.0), lip=4), (90, 90), board, 316, 483)
     score = plate(d, 300, 76, CREAM)
     score += "".join(group(star_slot(d, 17), x, 0) for x in (50, 92, 134))
     score += group(icon(d, "trophy", size=0.8), -118, 0)
-    p.rel(13, score, (320, 96), pause, -245, 0)
+    p.rel(13, score, (320, 96), pause, -245, -43)
     for k, x in enumerate((50, 92, 134)):
         p.rel(14 + k, big_star(d, 19), (50, 50), 13, x, 0)
     p.obj(17, body(d, circle(46), "#FFFFFF", outline="#E7C98F", width=4, highlight=None)
@@ -172,8 +175,10 @@ def build():
     hand = path("M-30,-46 C-24,-52 -16,-48 -16,-40 L-14,-8 C-10,-12 -2,-12 2,-6 C6,-10 14,-10 18,-2 "
                 "C22,-6 30,-4 32,4 L34,24 C34,42 22,56 4,56 C-14,56 -24,46 -28,32 L-40,0 "
                 "C-44,-8 -36,-14 -30,-6 L-34,-40 C-34,-44 -32,-46 -30,-46 Z")
-    p.obj("pshou", body(d, hand, "#FFE0C2", outline="#8A5A3B", highlight=(-24, -30, 4, 8))
-          + flat(rrect(70, 16, 6, 0, 62), "#3D9BE9", stroke="#1F5E96", width=3), (120, 150))
+    # The game anchors the hand at (0.2, 0.8) of its picture: the fingertip is put there.
+    hand_pic = body(d, hand, "#FFE0C2", outline="#8A5A3B", highlight=(-24, -30, 4, 8))
+    hand_pic += flat(rrect(70, 16, 6, 0, 62), "#3D9BE9", stroke="#1F5E96", width=3)
+    p.obj("pshou", group(hand_pic, -13, 2), (120, 160))
 
     # ---- p5 .. p8: HUD panels and goal panels
     p = page(5, title="level, moves and clear-count goal")
@@ -201,9 +206,9 @@ def build():
     p = page(9, title="boss level")
     d = p.defs
     p4 = pages[4]
-    p.rel(2, ribbon(d, 200, 60, PURPLE), (280, 90), p4.by_name["p4-12"], -316, 332)
+    p.rel(2, ribbon(d, 200, 60, PURPLE), (280, 90), p4.by_name["p4-12"], -316, 289)
     p.rel(3, plate(d, 230, 80, CREAM) + group(icon(d, "feet", size=0.9), -82, 0), (250, 100),
-          p4.by_name["p4-12"], -570, 0)
+          p4.by_name["p4-12"], -570, -43)
     stage = body(d, ellipse(170, 70), "#9BD670", outline="#4E8A2E", highlight=None)
     stage += flat(ellipse(150, 50, 0, -8), "#B5E08E")
     p.at_screen(1, stage, (360, 160), (250, 1040))
@@ -293,7 +298,7 @@ def build():
     chest = body(d, rrect(150, 80, 14, 0, 10), WOOD, outline=DARK_WOOD, highlight=None)
     chest += body(d, path("M-75,-6 C-75,-40 75,-40 75,-6 Z"), "#D08A4A", outline=DARK_WOOD, shadow=False)
     chest += group(coin_pile(d, 5), 0, -34) + flat(rrect(22, 22, 4, 0, 0), GOLD, stroke="#A06A00", width=3)
-    pic = group(chest, 0, -320)
+    pic = group(chest, 0, -300)
     for i, y in enumerate(rows):
         pic += group(coin_pile(d, 2 + 2 * i), -220, -y)
     p.rel(1, pic, (560, 860), p2, 0, 0)
@@ -340,7 +345,7 @@ def build():
     p = page(23, title="prop list")
     d = p.defs
     p.rel(1, round_button(d, 50, ORANGE, icon(d, "bag", size=1.4), lip=4), (120, 120), p2, 0, 300)
-    for k, (x, y) in enumerate([(-180, 130), (0, 130), (180, 130), (-180, -120), (0, -120), (180, -120)]):
+    for k, (x, y) in enumerate([(-180, 110), (0, 110), (180, 110), (-180, -160), (0, -160), (180, -160)]):
         p.rel(2 + k, prop_badge(d, k, 70), (160, 160), p2, x, y)
 
     # ---- p24: one prop and its packs

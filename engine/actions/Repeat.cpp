@@ -34,13 +34,14 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::update(float t) {
     if (!target_) return;
+    // Only t = 1 ends the last repetition; overshooting progress carries it on past its end.
     unsigned goal = times_;
     double frac = 0;
-    if (duration_ > FLT_EPSILON && t < 1.0f) {
-        double pos = std::max(0.0, static_cast<double>(t)) * times_;
-        double whole = std::floor(pos);
-        goal = static_cast<unsigned>(std::min(whole, static_cast<double>(times_)));
-        frac = pos - whole;
+    if (duration_ > FLT_EPSILON && t != 1.0f) {
+        double pos = static_cast<double>(t) * times_;
+        double whole = std::max(0.0, std::floor(pos));
+        goal = static_cast<unsigned>(std::min(whole, static_cast<double>(times_ - 1)));
+        frac = pos - goal;
     }
     while (completed_ < goal) {
         if (!innerStarted_) {

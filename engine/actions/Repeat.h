@@ -2,7 +2,8 @@
 // Runs an action a number of times in a row. Each repetition ends with update(1) and stop()
 // and the next one starts with startWithTarget, at the exact boundary even when one frame
 // spans several repetitions; a zero-duration or instant action runs exactly `times` times.
-// Time that runs backwards (bouncing or elastic easings) stays within the current repetition.
+// Under easings, time that runs backwards stays within the current repetition, and progress
+// past 1 carries the last repetition beyond its end (only t = 1 finishes it).
 // create() returns an autoreleased action, or null (logged) for a null or endless action or
 // 0 times. The action is retained.
 #include "engine/actions/Action.h"

@@ -38,15 +38,18 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::update(float t) {
     if (!target_) return;
-    const bool finishAll = duration_ <= FLT_EPSILON || t >= 1.0f;
-    const float now = std::max(0.0f, t) * duration_;
+    // Only the real end (t = 1) finishes the children that end with the sequence; progress past
+    // it (overshooting easings) carries the last child on beyond its end, and back again.
+    const bool atEnd = duration_ <= FLT_EPSILON || t == 1.0f;
+    const float now = t * duration_;
     while (cursor_ < actions_.size()) {
         FiniteTimeAction* a = actions_[cursor_].get();
         if (!cursorStarted_) {
             a->startWithTarget(target_);
             cursorStarted_ = true;
         }
-        if (finishAll || ends_[cursor_] <= now) {
+        const bool endsWithSequence = ends_[cursor_] >= duration_;
+        if (atEnd || (!endsWithSequence && ends_[cursor_] <= now)) {
             a->update(1);
             a->stop();
             cursorStarted_ = false;
@@ -54,9 +57,13 @@ void Sequence::update(float t) {
             if (!target_) return;  // a child stopped this sequence
             continue;
         }
-        float start = cursor_ ? ends_[cursor_ - 1] : 0.0f;
-        float lt = (now - start) / a->getDuration();  // end > now >= start: duration > 0
-        a->update(std::max(0.0f, lt));
+        const float d = a->getDuration();
+        if (d <= 0) return;  // an instant at the very end waits for the end
+        const float start = cursor_ ? ends_[cursor_ - 1] : 0.0f;
+        float lt = (now - start) / d;
+        // Time before the current child's start: only the first child goes back beyond 0.
+        if (cursor_ > 0 && lt < 0) lt = 0;
+        a->update(lt);
         return;
     }
 }

@@ -3,8 +3,10 @@
 // one has had its last update(1) and been stopped, also when one frame spans several children;
 // a zero-duration or instant child runs exactly once per pass. Children are retained.
 //
-// Time that runs backwards (under bouncing or elastic easings) moves within the current child
-// only: finished children are not replayed. Progress outside [0, 1] is clamped.
+// Under easings: time that runs backwards (bouncing, elastic) moves within the current child
+// only, so finished children are not replayed; progress past 1 (overshoot) carries the child
+// that ends with the sequence beyond its end and back, and only t = 1 itself finishes it;
+// progress below 0 takes the first child back before its start.
 // Factories return an autoreleased sequence, or null (logged) when the list is empty, holds a
 // null action or an endless one (RepeatForever). Sequence::create(a, b, c) and the
 // null-terminated form Sequence::create(a, b, c, nullptr) both work; a null that is not a

@@ -40,17 +40,20 @@ void Spawn::startWithTarget(Node* target) {
 
 void Spawn::update(float t) {
     if (!target_) return;
-    const bool finishAll = duration_ <= FLT_EPSILON || t >= 1.0f;
-    const float now = std::max(0.0f, t) * duration_;
+    // As in Sequence: the children that last as long as the spawn end only at t = 1 and follow
+    // overshooting progress; shorter ones end once the spawn's time passes their duration.
+    const bool atEnd = duration_ <= FLT_EPSILON || t == 1.0f;
+    const float now = t * duration_;
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (!running_[i]) continue;
         FiniteTimeAction* a = actions_[i].get();
-        float d = a->getDuration();
-        if (finishAll || d <= now) {
+        const float d = a->getDuration();
+        const bool endsWithSpawn = d >= duration_;
+        if (atEnd || (!endsWithSpawn && d <= now)) {
             running_[i] = 0;
             a->update(1);
             a->stop();
-        } else {
+        } else if (d > 0) {
             a->update(now / d);
         }
         if (!target_) return;  // a child stopped this spawn

@@ -1,6 +1,7 @@
 #pragma once
-// Runs actions at the same time; it lasts as long as its longest child. Each child finishes
-// (update(1), stop) once the spawn's time passes its own duration; zero-duration and instant
+// Runs actions at the same time; it lasts as long as its longest child. Each shorter child
+// finishes (update(1), stop) once the spawn's time passes its own duration; the longest ones
+// finish at t = 1 and follow overshooting easings past their end. Zero-duration and instant
 // children run once, at the start. Children are retained.
 // Factories return an autoreleased spawn, or null (logged) when the list is empty, holds a
 // null action or an endless one. Like Sequence, Spawn::create(a, b) and

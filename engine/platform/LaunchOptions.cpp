@@ -36,7 +36,7 @@ bool parseIntStrict(const std::string& text, long long& out) {
 const char* LaunchOptions::usage() {
     return "usage: berrywick [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                 [--script FILE] [--tree FILE.json] [--render null|offscreen] [--gallery]\n"
-           "                 [--window WxH] [--levels FIRST-LAST [--json]]\n";
+           "                 [--window WxH] [--levels FIRST-LAST [--json]] [--set KEY=VALUE]...\n";
 }
 
 bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, std::string& error) {
@@ -111,6 +111,14 @@ bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, 
             o.levelsLast = static_cast<int>(last);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--set") {
+            if (!need(i, "--set", v)) return false;
+            size_t eq = v.find('=');
+            if (eq == 0 || eq == std::string::npos) {
+                error = "--set: expected KEY=VALUE, got " + v;
+                return false;
+            }
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--help" || a == "-h") {
             error = "help";
             return false;

@@ -3,6 +3,7 @@
 // (the fixed random seed, the data and asset folders, the headless switches).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,8 @@ struct LaunchOptions {
     int windowWidth = 0, windowHeight = 0;  // --window WxH (desktop)
     int levelsFirst = 0, levelsLast = 0;    // --levels FIRST-LAST: print generated levels and exit
     bool json = false;                      // --json: machine-readable output for --levels
+    // --set KEY=VALUE (repeatable): overrides a game setting of the settings file, in order.
+    std::vector<std::pair<std::string, std::string>> settings;
 
     // Parses argv. On a bad argument returns false and sets `error`.
     static bool parse(int argc, const char* const argv[], LaunchOptions& out, std::string& error);

@@ -99,6 +99,8 @@ class NamesExist(unittest.TestCase):
             with self.subTest(font=name):
                 font = BitmapFont(os.path.join(ASSETS, name))
                 self.assertEqual([c for c in needed if ord(c) not in font.chars], [])
+                self.assertEqual([c for c in needed if c != " " and font.chars[ord(c)]["width"] == 0], [],
+                                 "characters without a picture")
                 for code, g in font.chars.items():
                     self.assertLessEqual(g["x"] + g["width"], font.page.width, chr(code))
                     self.assertLessEqual(g["y"] + g["height"], font.page.height, chr(code))

@@ -219,7 +219,7 @@ float zu_blur_float(float x) {
     float lo = std::min(a, b), hi = std::max(a, b);
     // The seed is the integer part of hi * 123456, wrapped into 32 bits (huge values included).
     double seed = std::trunc(double(hi) * 123456.0);
-    double wrapped = std::fmod(seed, 4294967296.0);
+    double wrapped = std::isfinite(seed) ? std::fmod(seed, 4294967296.0) : 0.0;
     if (wrapped < 0) wrapped += 4294967296.0;
     zu_save_rand_seed();
     zu_srand(uint32_t(wrapped));

@@ -28,19 +28,26 @@ void checkCharacterSet() {
 }
 }  // namespace
 
-void MyScheduler::update(float dt) { engine::Scheduler::update(dt > kZuMaxFrameTime ? kZuNormalFrameTime : dt); }
+void MyScheduler::update(float dt) {
+    float step = dt > kZuMaxFrameTime ? kZuNormalFrameTime : dt;
+    engine::Scheduler::update(step);
+    if (earlier_) earlier_->update(step);
+}
 
 void zu_init() {
     if (g_initOnce) return;
     checkCharacterSet();
-    if (!zu_isApkUsingExtention()) __zu_service_play_effect("nothing2play.wav");
+    // Effects live under music/; the first one played loads the audio engine.
+    if (!zu_isApkUsingExtention()) __zu_service_play_effect("music/nothing2play.wav");
     s_zu_init_called = true;
     g_initOnce = true;
 
     engine::Director* director = engine::Director::getInstance();
     auto* scheduler = new MyScheduler();
     engine::ActionManager* actions = director->getActionManager();
-    director->getScheduler()->unscheduleUpdate(actions);
+    engine::Scheduler* earlier = director->getScheduler();
+    earlier->unscheduleUpdate(actions);
+    scheduler->setEarlierScheduler(earlier);
     director->setScheduler(scheduler);
     scheduler->scheduleUpdate(actions, engine::Scheduler::kPrioritySystem, false);
     scheduler->release();

@@ -19,7 +19,17 @@ constexpr float kZuNormalFrameTime = 0.016666668f;
 
 // The framework's scheduler: a frame time above 0.2 s is replaced by 1/60 s, so a stall (a
 // resume from the background, a slow frame) never makes timers or actions jump ahead.
+//
+// The scheduler it replaces keeps ticking through it (after its own work, with the same clamped
+// time), so that nodes made before the framework started, which hold the earlier scheduler, do
+// not lose their timers.
 class MyScheduler : public engine::Scheduler {
 public:
     void update(float dt) override;
+    // Ticks `earlier` after this scheduler's own work (retained; null drops it).
+    void setEarlierScheduler(engine::Scheduler* earlier) { earlier_ = earlier; }
+    engine::Scheduler* getEarlierScheduler() const { return earlier_.get(); }
+
+private:
+    engine::RefPtr<engine::Scheduler> earlier_;
 };

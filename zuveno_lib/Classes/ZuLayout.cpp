@@ -5,6 +5,7 @@
 
 #include "ZuGbkTexts.h"
 #include "ZuInit.h"
+#include "ZuPlist.h"
 #include "ZuUtils.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
@@ -17,7 +18,6 @@ using engine::Vec2;
 namespace {
 
 ZuLayoutSettings g_settings;
-ZuPointOfLookup g_pointOf = nullptr;
 
 // The statements a program must run before laying out, as the messages quote them.
 constexpr const char* kSetFrameSizeCall =
@@ -275,16 +275,9 @@ void zu_anchor_rb(Node* n) { setAnchor(n, 1, 0); }
 
 // --- helpers over the sprite-sheet registry -------------------------------------------------------
 
-void __zu_set_point_of_lookup(ZuPointOfLookup lookup) { g_pointOf = lookup; }
-
-Vec2 __zu_layout_point_of(const char* name) {
-    if (!g_pointOf || !name) return Vec2();
-    return g_pointOf(name);
-}
-
 Vec2 zu_a_to_b(const char* nameA, Node* nodeA, const char* nameB, Node* nodeB) {
-    Vec2 pa = __zu_layout_point_of(nameA);
-    Vec2 pb = __zu_layout_point_of(nameB);
+    Vec2 pa = zu_point_of(nameA);
+    Vec2 pb = zu_point_of(nameB);
     Vec2 base = nodeA ? nodeA->getPosition() : Vec2();
     Vec2 result = base + (pb - pa);
     if (nodeB) nodeB->setPosition(result);

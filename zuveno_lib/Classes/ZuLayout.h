@@ -118,13 +118,9 @@ void zu_anchor_rm(engine::Node* node);
 void zu_anchor_rb(engine::Node* node);
 
 // --- helpers over the sprite-sheet registry ----------------------------------------------------
-// The recorded canvas position of a frame name, (0, 0) for a name no registered sheet holds.
-// The sheet registry installs the lookup; until then every name gives (0, 0).
-using ZuPointOfLookup = engine::Vec2 (*)(const char* name);
-void __zu_set_point_of_lookup(ZuPointOfLookup lookup);
-engine::Vec2 __zu_layout_point_of(const char* name);
-// nodeA's position moved by the canvas distance from frame nameA to frame nameB; also becomes
-// nodeB's position when nodeB is given.
+// nodeA's position moved by the canvas distance from frame nameA to frame nameB (as the sheet
+// registry records them; (0, 0) for a name no sheet holds); also becomes nodeB's position when
+// nodeB is given.
 engine::Vec2 zu_a_to_b(const char* nameA, engine::Node* nodeA, const char* nameB, engine::Node* nodeB);
 // s0 on a 4:3 frame, s1 on a 1136:640 frame, interpolated (and extrapolated) by the aspect ratio.
 float zu_get_node_auto_scale(float s1, float s0);

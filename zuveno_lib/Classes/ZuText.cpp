@@ -50,14 +50,19 @@ const GbkTables& tables() {
     std::call_once(once, [] {
         // Code page 936 first; its user-defined areas, which it leaves unmapped, take the private-
         // use code points that the GB 18030 two-byte range gives them.
+        // Some C libraries know the code page only by its "GBK" name.
         iconv_t cp936 = iconv_open("UTF-32LE", "CP936");
+        if (cp936 == (iconv_t)-1) cp936 = iconv_open("UTF-32LE", "GBK");
         iconv_t gb18030 = iconv_open("UTF-32LE", "GB18030");
         if (cp936 == (iconv_t)-1) ENGINE_LOGE("zuveno", "iconv has no CP936 converter; GBK text becomes '?'");
         for (int l = 0; l < kLeadCount; ++l) {
             for (int i = 0; i < kTrailCount; ++i) {
                 unsigned lead = unsigned(kLeadFirst + l), trail = trailByte(i);
                 uint16_t cp = convertPair(cp936, lead, trail);
-                if (cp == 0) cp = convertPair(gb18030, lead, trail);
+                if (cp == 0) {
+                    uint16_t pua = convertPair(gb18030, lead, trail);
+                    if (pua >= 0xE000 && pua <= 0xF8FF) cp = pua;
+                }
                 t.forward[size_t(l * kTrailCount + i)] = cp;
             }
         }

@@ -18,12 +18,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
 int64_t g_lastBoxTime = 0;
+bool g_boxShown = false;
 bool g_debugLog = true;
 bool g_versionCheckPending = true;
 int g_touchCounter = 0;
@@ -44,9 +46,12 @@ void showUtf8(const char* title, const std::string& text) {
     std::string t = title ? title : "NULL";
     ENGINE_LOGI("zuveno", "msgbox title=%s, text=%s", t.c_str(), text.c_str());
     int64_t now = zu_now();
-    if (g_lastBoxTime != 0 && now - g_lastBoxTime < kZuMsgBoxQuietMicros) return;
+    // A clock set back since the last box does not silence boxes until it catches up.
+    int64_t since = now - g_lastBoxTime;
+    if (g_boxShown && since >= 0 && since < kZuMsgBoxQuietMicros) return;
     __zu_service_msgbox(t, text);
-    g_lastBoxTime = now + 1;
+    g_lastBoxTime = now;
+    g_boxShown = true;
 }
 
 }  // namespace
@@ -208,6 +213,12 @@ void zu_key_tips_request(engine::Scene* scene) {
     layer->setContentSize(r.size);
     layer->ignoreAnchorPointForPosition(true);
     layer->setPosition(r.origin);
+    // No background: the strip is only its label, centred.
+    if (engine::Label* label = engine::Label::create(kZuKeyTipsText, "Arial", r.size.height * 3 / 5)) {
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        label->setPosition(r.size.width * 0.5f, r.size.height * 0.5f);
+        layer->addChild(label);
+    }
     scene->addChild(layer, 0, kZuKeyTipsTag);
 }
 
@@ -215,6 +226,7 @@ engine::Size zu_screen_winsize() { return engine::Director::getInstance()->getOp
 
 void __zu_utils_reset() {
     g_lastBoxTime = 0;
+    g_boxShown = false;
     g_debugLog = true;
     g_versionCheckPending = true;
     g_touchCounter = 0;

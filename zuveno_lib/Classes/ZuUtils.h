@@ -73,7 +73,8 @@ void zu_key_tips_set_hide();
 // The tag of the strip's layer on a scene.
 constexpr int kZuKeyTipsTag = 187855236;
 constexpr const char* kZuKeyTipsText = "CTRL+A,S,D,F,G,H,R,M";
-// While showing, adds the strip (once) along the top of the visible area of scene; otherwise
+// While showing, adds the strip (once) along the top of the visible area of scene: a layer with
+// no background holding the key list, centred, at three fifths of the strip's height; otherwise
 // removes it.
 void zu_key_tips_request(engine::Scene* scene);
 // The strip's rectangle in design units (height 0 when no strip is shown).

@@ -74,6 +74,7 @@ public:
     size_t kerningCount() const { return kernings_.size(); }
 
     // Layout reports each character the font lacks once per font: true the first time.
+    // Like the rest of the scene side, main thread only.
     bool noteMissing(char32_t id) const { return reportedMissing_.insert(id).second; }
 
 private:

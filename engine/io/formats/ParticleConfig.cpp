@@ -108,6 +108,22 @@ bool isBlendFactor(uint32_t v) {
 
 float magnitude(float v) { return std::fabs(v); }
 
+const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool isBase64Char(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// textureImageData is Base64 text in a <string>; a template that wrote it as <data> hands over
+// the bytes themselves. Their first bytes tell: gzip and PNG start with bytes Base64 never
+// uses, and a zlib header's second byte is one too unless the text merely looks like one.
+bool alreadyDecoded(const std::string& s) {
+    if (s.size() >= 8 && std::memcmp(s.data(), kPng, 8) == 0) return true;
+    Inflate::Container c = Inflate::sniff(s.data(), s.size());
+    if (c == Inflate::Container::Gzip) return true;
+    return c == Inflate::Container::Zlib && !isBase64Char(static_cast<unsigned char>(s[1]));
+}
+
 ParseStatus particleFail(ParticleConfig& out, const char* sourceName, const std::string& message) {
     out = ParticleConfig();
     ENGINE_LOGE("particle", "%s: not loaded: %s", sourceName, message.c_str());
@@ -215,9 +231,12 @@ ParseStatus ParticleConfig::fromValue(const Value& root, ParticleConfig& out, co
     if (!r.text("textureImageData", encoded)) return particleFail(out, sourceName, r.error());
     if (encoded.find_first_not_of(" \t\r\n") != std::string::npos) {
         std::string packed;
-        ParseStatus b = Base64::decode(encoded, packed);
-        if (!b) return particleFail(out, sourceName, "textureImageData: " + b.error);
-        static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (alreadyDecoded(encoded)) {
+            packed = std::move(encoded);  // written as <data>: the reader has undone the Base64
+        } else {
+            ParseStatus b = Base64::decode(encoded, packed);
+            if (!b) return particleFail(out, sourceName, "textureImageData: " + b.error);
+        }
         if (packed.size() >= 8 && std::memcmp(packed.data(), kPng, 8) == 0) {
             c.textureImage.assign(packed.begin(), packed.end());
         } else {

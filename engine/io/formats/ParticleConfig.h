@@ -7,7 +7,8 @@
 // "particle" line logged, `out` reset to defaults): a document that is not a dictionary, no or
 // a bad maxParticles, a key of the wrong type, NaN or infinity, an unknown emitter or position
 // type, a blend factor that is not a GL blend factor, and textureImageData that is not valid
-// Base64 of gzip or zlib data (raw PNG bytes are taken as they are). Clamped, not refused:
+// Base64 of gzip or zlib data (raw PNG bytes are taken as they are, and so are bytes a
+// template wrote as <data>). Clamped, not refused:
 // colour components to [0, 1], negative lifespans and radii to 0, negative variances to their
 // magnitude (they are ± ranges), particle sizes below 0 other than the "same as the start
 // size" value -1 to 0.

@@ -487,8 +487,14 @@ bool Parser::parseDict(Value& out, int depth, int pathMatch) {
         Value value;
         if (!parseValue(value, valueTag, depth + 1, childMatch)) return false;
         if (recordHere) order.push_back(key);
-        auto inserted = map.emplace(std::move(key), std::move(value));
-        if (!inserted.second) return fail("duplicate key '" + inserted.first->first + "'", keyAt);
+        // Tools write keys sorted, so appending at the end is the usual case and costs one
+        // comparison instead of a walk down the tree.
+        if (map.empty() || map.rbegin()->first < key) {
+            map.emplace_hint(map.end(), std::move(key), std::move(value));
+        } else {
+            auto inserted = map.emplace(std::move(key), std::move(value));
+            if (!inserted.second) return fail("duplicate key '" + inserted.first->first + "'", keyAt);
+        }
     }
     if (recordHere) {
         *options_.keyOrder = std::move(order);
@@ -518,6 +524,8 @@ bool Parser::parseArray(Value& out, int depth) {
 }
 
 bool Parser::parseDocument(Value& out) {
+    if (startsWith("bplist")) return fail("binary property lists are not supported");
+    if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) return fail("UTF-16 property lists are not supported");
     if (startsWith("\xEF\xBB\xBF")) p_ += 3;
     bool seenDoctype = false;
     for (;;) {

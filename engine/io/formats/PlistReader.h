@@ -10,7 +10,7 @@
 //
 // Strict: unclosed or mismatched tags, unknown elements, text between elements, a key without
 // a value, a duplicate key, a bad number, a bad entity, truncated input or anything after the
-// root is an error. On error `out` is null, the status carries the 1-based line, and a "plist"
+// root is an error; so are binary and UTF-16 property lists. On error `out` is null, the status carries the 1-based line, and a "plist"
 // line naming the source is logged. Never a partial result. The caller owns `out`.
 #include <cstddef>
 #include <string>

@@ -86,6 +86,10 @@ bool writeValue(const Value& v, std::string& out, int depth, std::string& path) 
             out += "<dict>\n";
             size_t base = path.size();
             for (const auto& [key, item] : map) {
+                if (key.find('\0') != std::string::npos) {
+                    path += "/" + key.substr(0, key.find('\0')) + "\\0";
+                    return false;
+                }
                 indent(out, depth + 1);
                 out += "<key>";
                 appendEscaped(out, key);
@@ -112,7 +116,8 @@ ParseStatus PlistWriter::write(const Value& root, std::string& out) {
     std::string path;
     if (!writeValue(root, out, 0, path)) {
         out.clear();
-        std::string message = "a null value at '" + (path.empty() ? std::string("/") : path) + "' has no plist form";
+        std::string message = "the value at '" + (path.empty() ? std::string("/") : path) +
+                              "' has no plist form (a null, or a key holding a NUL byte)";
         ENGINE_LOGE("plist", "write: %s", message.c_str());
         return ParseStatus::failure(message);
     }

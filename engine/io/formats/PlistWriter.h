@@ -3,8 +3,8 @@
 // for tools that emit sheets and templates, and for round-trip tests.
 // Strings are escaped; a string holding a NUL byte is written as <data> (Base64), since XML
 // cannot carry NUL. Reals are written with full precision ("nan", "+infinity", "-infinity").
-// A null Value anywhere cannot be represented: the status says where, "plist" logs it and
-// `out` is left empty. The caller owns `out`.
+// A null Value or a dictionary key holding a NUL byte cannot be represented: the status says
+// where, "plist" logs it and `out` is left empty. The caller owns `out`.
 #include <string>
 
 #include "engine/base/Value.h"

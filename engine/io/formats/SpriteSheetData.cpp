@@ -29,6 +29,21 @@ struct Cursor {
         const char* b = s.data() + i;
         const char* e = s.data() + s.size();
         if (b < e && *b == '+') return false;
+        // Whole numbers are the rule in sheets: read them directly.
+        {
+            const char* q = b;
+            bool negative = q < e && *q == '-';
+            if (negative) ++q;
+            const char* digits = q;
+            long long whole = 0;
+            while (q < e && *q >= '0' && *q <= '9' && q - digits < 10) whole = whole * 10 + (*q++ - '0');
+            if (q > digits && (q == e || (*q != '.' && *q != 'e' && *q != 'E' && !(*q >= '0' && *q <= '9')))) {
+                if (whole > 1000000000LL) return false;
+                out = static_cast<float>(negative ? -whole : whole);
+                i = static_cast<size_t>(q - s.data());
+                return true;
+            }
+        }
         double v = 0;
         auto r = std::from_chars(b, e, v, std::chars_format::general);
         if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
@@ -80,7 +95,6 @@ class FrameReader {
 public:
     explicit FrameReader(const ValueMap& d) : d_(d) {}
 
-    bool has(const char* key) const { return d_.count(key) != 0; }
     const std::string& error() const { return error_; }
 
     bool number(const char* key, double& out, bool required, double fallback = 0) {
@@ -100,8 +114,10 @@ public:
         }
         return readBool(v, out) || fail(std::string("'") + key + "' is not a boolean");
     }
-    bool text(const char* key, std::string& out, bool required) {
+    // One lookup per key; *present tells whether the key was there.
+    bool text(const char* key, std::string& out, bool required, bool* present = nullptr) {
         const Value& v = valueAt(d_, key);
+        if (present) *present = !v.isNull();
         if (v.isNull()) {
             out.clear();
             return !required || fail(std::string("missing '") + key + "'");
@@ -112,22 +128,25 @@ public:
     }
     bool rect(const char* key, Rect& out, bool required, bool* present = nullptr) {
         std::string s;
-        if (!text(key, s, required)) return false;
-        if (present) *present = has(key);
-        if (!has(key)) return true;
+        bool here = false;
+        if (!text(key, s, required, &here)) return false;
+        if (present) *present = here;
+        if (!here) return true;
         return SpriteSheetData::parseRect(s, out) || fail(std::string("bad rectangle '") + key + "' = \"" + s + "\"");
     }
     bool point(const char* key, Vec2& out, bool required) {
         std::string s;
-        if (!text(key, s, required)) return false;
-        if (!has(key)) return true;
+        bool here = false;
+        if (!text(key, s, required, &here)) return false;
+        if (!here) return true;
         return SpriteSheetData::parsePoint(s, out) || fail(std::string("bad point '") + key + "' = \"" + s + "\"");
     }
     bool size(const char* key, Size& out, bool required, bool* present = nullptr) {
         std::string s;
-        if (!text(key, s, required)) return false;
-        if (present) *present = has(key);
-        if (!has(key)) return true;
+        bool here = false;
+        if (!text(key, s, required, &here)) return false;
+        if (present) *present = here;
+        if (!here) return true;
         return SpriteSheetData::parseSize(s, out) || fail(std::string("bad size '") + key + "' = \"" + s + "\"");
     }
     bool fail(std::string message) {
@@ -155,6 +174,8 @@ bool readFrame(int format, const std::string& name, const Value& entry, const Si
         ok = r.number("x", x, true) && r.number("y", y, true) && r.number("width", w, true) &&
              r.number("height", h, true) && r.number("offsetX", ox, false) && r.number("offsetY", oy, false) &&
              r.number("originalWidth", ow, false, w) && r.number("originalHeight", oh, false, h);
+        for (double v : {x, y, w, h, ox, oy, ow, oh})
+            if (ok && std::fabs(v) > 1e9) ok = r.fail("a number out of range");
         if (ok && (w < 0 || h < 0)) ok = r.fail("negative width or height");
         if (ok) {
             f.rect = Rect(float(x), float(y), float(w), float(h));
@@ -310,7 +331,7 @@ ParseStatus SpriteSheetData::fromValue(const Value& root, SpriteSheetData& out, 
                     sheet.format, kNewestFormat, kNewestFormat);
 
     const ValueMap& entries = frames.asMap();
-    std::vector<const std::string*> names;
+    std::vector<ValueMap::const_iterator> names;
     names.reserve(entries.size());
     bool orderUsable = frameOrder && frameOrder->size() == entries.size();
     if (orderUsable) {
@@ -320,22 +341,22 @@ ParseStatus SpriteSheetData::fromValue(const Value& root, SpriteSheetData& out, 
                 orderUsable = false;
                 break;
             }
-            names.push_back(&it->first);
+            names.push_back(it);
         }
     }
     if (!orderUsable) {
         names.clear();
-        for (const auto& kv : entries) names.push_back(&kv.first);
+        for (auto it = entries.begin(); it != entries.end(); ++it) names.push_back(it);
     }
     sheet.frames.reserve(entries.size());
-    for (const std::string* name : names) {
+    for (ValueMap::const_iterator entry : names) {
         FrameDef f;
         std::string error;
-        if (readFrame(sheet.format, *name, entries.find(*name)->second, sheet.textureSize, f, error)) {
+        if (readFrame(sheet.format, entry->first, entry->second, sheet.textureSize, f, error)) {
             sheet.frames.push_back(std::move(f));
         } else {
-            ENGINE_LOGE("sheet", "%s: frame '%s' skipped: %s", sourceName, name->c_str(), error.c_str());
-            sheet.frameErrors.push_back({*name, std::move(error)});
+            ENGINE_LOGE("sheet", "%s: frame '%s' skipped: %s", sourceName, entry->first.c_str(), error.c_str());
+            sheet.frameErrors.push_back({entry->first, std::move(error)});
         }
     }
     if (!sheet.frameErrors.empty())

@@ -2,7 +2,7 @@
 // The contents of a sprite-sheet property list: its metadata and its frames, in file order,
 // as plain data for the frame cache and the sheet registry. No texture is touched here.
 //
-// Formats 0, 1 and 2 and 3 are read with their own keys. A format above 3 is not refused:
+// Formats 0, 1, 2 and 3 are read with their own keys. A format above 3 is not refused:
 // its frames are read with the format-3 keys and `format` tells the caller, whose rules decide
 // (formatKnown() is false). A document that is not a sheet (no "frames" dictionary, bad
 // metadata, a negative format) is an error and gives no frames. A bad frame is skipped, logged

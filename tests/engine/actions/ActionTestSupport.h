@@ -17,7 +17,7 @@ using namespace engine;
 
 constexpr float kFrame = 1 / 60.0f;
 
-// Records "start X", "X 0.5" (updates, progress rounded to 3 places) and "stop X".
+// Records "start X", "X 0.5" (updates, progress to 3 significant digits) and "stop X".
 class Probe : public ActionInterval {
 public:
     static Probe* create(std::vector<std::string>* log, const std::string& name, float duration) {
@@ -35,6 +35,8 @@ public:
     void update(float t) override {
         char buf[32];
         snprintf(buf, sizeof buf, " %.3g", static_cast<double>(t));
+        // Only the real end reads "1": progress just short of it reads 0.999.
+        if (t < 1 && std::string(buf) == " 1") snprintf(buf, sizeof buf, " 0.999");
         log_->push_back(name_ + buf);
     }
     void stop() override {

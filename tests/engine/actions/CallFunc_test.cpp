@@ -22,7 +22,14 @@ public:
     virtual void pick(int v) { got.push_back(v); }
     void name(std::string s) { names.push_back(std::move(s)); }
     void take(Node* n) { nodes.push_back(n); }
+    void flag(bool b) { flags.push_back(b); }
+    void count(unsigned u) { got.push_back(static_cast<int>(u)); }
+    void grow(float f) { sizes.push_back(f); }
+    // Calls back one of its own float members: a member-pointer argument.
+    void apply(void (Screen::*fn)(float)) { (this->*fn)(2.5f); }
     std::vector<int> got;
+    std::vector<bool> flags;
+    std::vector<float> sizes;
     std::vector<std::string> names;
     std::vector<Node*> nodes;
 };
@@ -64,6 +71,17 @@ TEST_F(CallFuncTest, AMemberCallReachesVirtualOverridesThroughASecondBase) {
     EXPECT_EQ(s->names, std::vector<std::string>{"csMain"});
     EXPECT_EQ(s->nodes, std::vector<Node*>{n});
     EXPECT_EQ(s->listenerData, 7);
+}
+
+TEST_F(CallFuncTest, ArgumentsOfEveryKindTheGameUsesArePassedThrough) {
+    Screen* s = Screen::create();
+    using FloatMember = void (Screen::*)(float);
+    CallMember<bool>::create(s, &Screen::flag, true)->execute();
+    CallMember<unsigned>::create(s, &Screen::count, 4000000000u)->execute();
+    CallMember<FloatMember>::create(s, &Screen::apply, &Screen::grow)->execute();
+    EXPECT_EQ(s->flags, std::vector<bool>{true});
+    EXPECT_EQ(s->got, std::vector<int>{static_cast<int>(4000000000u)});
+    EXPECT_EQ(s->sizes, std::vector<float>{2.5f});
 }
 
 TEST_F(CallFuncTest, TheArgumentIsCopiedAtCreationAndClonesCarryIt) {

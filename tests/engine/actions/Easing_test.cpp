@@ -173,5 +173,50 @@ TEST_F(EaseActionTest, SingleAxisMovesAndASpinRunTogetherEachEasedItsOwnWay) {
     EXPECT_EQ(n->getRotation(), -3600);
 }
 
+TEST_F(EaseActionTest, OvershootingEasingsCarryContainersPastTheirEndAndBack) {
+    struct Row {
+        const char* name;
+        std::function<ActionInterval*()> make;  // each moves x from 10 to 110 over 1 s
+    };
+    const std::vector<Row> rows = {
+        {"Sequence", [] { return Sequence::create(MoveBy::create(0.5f, {50, 0}), MoveBy::create(0.5f, {50, 0})); }},
+        {"Spawn", [] { return Spawn::create(MoveBy::create(1, {100, 0}), RotateBy::create(0.2f, 10)); }},
+        {"Repeat", [] { return Repeat::create(MoveBy::create(0.25f, {25, 0}), 4); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Node* n = addNode();
+        n->runAction(EaseElasticOut::create(r.make()));
+        float highest = 0;
+        for (int f = 0; f < 70; ++f) {
+            frames(1);
+            highest = std::max(highest, n->getPositionX());
+        }
+        EXPECT_GT(highest, 115) << "the overshoot reaches the node";
+        EXPECT_EQ(n->getPositionX(), 110);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+
+        Node* m = addNode();
+        m->runAction(EaseBackIn::create(r.make()));
+        float lowest = 100;
+        for (int f = 0; f < 70; ++f) {
+            frames(1);
+            lowest = std::min(lowest, m->getPositionX());
+        }
+        EXPECT_LT(lowest, 5) << "backing up before the start reaches the node";
+        EXPECT_EQ(m->getPositionX(), 110);
+    }
+}
+
+TEST_F(EaseActionTest, ABouncingSequenceRunsItsCallsOnceAndEndsExactly) {
+    Node* n = addNode();
+    int calls = 0;
+    n->runAction(EaseBounceOut::create(Sequence::create(MoveBy::create(0.5f, {50, 0}), CallFunc::create([&] { ++calls; }),
+                                                        MoveBy::create(0.5f, {50, 0}), CallFunc::create([&] { ++calls; }))));
+    frames(70);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(n->getPositionX(), 110);
+}
+
 }  // namespace
 }  // namespace actiontest

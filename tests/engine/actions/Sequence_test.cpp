@@ -1,3 +1,8 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "tests/engine/actions/ActionTestSupport.h"
 
 namespace actiontest {
@@ -123,6 +128,68 @@ TEST_F(SequenceTest, RemoveSelfAtTheEndOfASequenceFreesTheNode) {
     frames(5);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
     EXPECT_EQ(Ref::liveCount(), live);
+}
+
+// Random flat sequences of probes and instant calls (zero durations included), repeated 1 to
+// 3 times and stepped with random frame times: every pass must run every child once, in
+// order, each probe from its start through non-decreasing progress to update(1) and stop.
+TEST_F(SequenceTest, RandomSequencesRunEveryChildOncePerPassInOrder) {
+    // BERRYWICK_TEST_SEED replays a printed seed.
+    const char* fixed = std::getenv("BERRYWICK_TEST_SEED");
+    const unsigned seed = fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10))
+                                : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    printf("RandomSequencesRunEveryChildOncePerPassInOrder seed %u\n", seed);
+    std::mt19937 rng(seed);
+    const float durations[] = {0, 0, 0.01f, 0.05f, 0.1f, 0.37f};
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        log.clear();
+        Node* n = addNode();
+        int children = 1 + static_cast<int>(rng() % 8);
+        unsigned times = 1 + rng() % 3;
+        std::vector<std::string> names;
+        std::vector<FiniteTimeAction*> list;
+        for (int c = 0; c < children; ++c) {
+            std::string name = std::string(1, static_cast<char>('a' + c));
+            names.push_back(name);
+            if (rng() % 3 == 0) {
+                list.push_back(CallFunc::create([this, name] { log.push_back("call " + name); }));
+            } else {
+                list.push_back(Probe::create(&log, name, durations[rng() % 6]));
+            }
+        }
+        n->runAction(Repeat::create(Sequence::create(list), times));
+        for (int f = 0; f < 1000 && n->getNumberOfRunningActions() > 0; ++f) {
+            frames(1, 0.001f + static_cast<float>(rng() % 500) / 1000.0f);
+        }
+        ASSERT_EQ(n->getNumberOfRunningActions(), 0u);
+
+        // Replay the log against the expected order.
+        size_t at = 0;
+        auto next = [&]() -> std::string { return at < log.size() ? log[at++] : std::string("<end>"); };
+        for (unsigned pass = 0; pass < times; ++pass) {
+            for (int c = 0; c < children; ++c) {
+                const std::string& name = names[static_cast<size_t>(c)];
+                if (dynamic_cast<CallFunc*>(list[static_cast<size_t>(c)])) {
+                    ASSERT_EQ(next(), "call " + name);
+                    continue;
+                }
+                ASSERT_EQ(next(), "start " + name);
+                float last = -1;
+                for (;;) {
+                    std::string e = next();
+                    ASSERT_EQ(e.compare(0, name.size() + 1, name + " "), 0) << e;
+                    float t = std::stof(e.substr(name.size() + 1));
+                    ASSERT_GE(t, last) << e;
+                    last = t;
+                    if (t == 1.0f) break;
+                }
+                ASSERT_EQ(next(), "stop " + name);
+            }
+        }
+        ASSERT_EQ(at, log.size()) << "nothing after the last pass";
+        n->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ public:
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // The socket listens from bind on, so connections made before the thread runs just wait.
+        // The socket listens from bind on, so early connections just wait; but a stop() that
+        // comes before the loop runs is lost and join() would hang, so wait for the loop.
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         stopping_ = true;

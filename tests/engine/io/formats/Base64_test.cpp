@@ -88,3 +88,26 @@ TEST(Base64, EncodeThenDecodeGivesTheBytesBackAtEveryLength) {
     }
     EXPECT_EQ(Base64::encode("foobar", 4), "Zm9v\nYmFy");
 }
+
+TEST(Base64, MutatedTextDecodesOnlyWhenItIsCanonicalBase64) {
+    std::mt19937 rng(formats_test::testSeed("Base64 mutation"));
+    formats_test::LogCapture logs;
+    std::string bytes(90, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    const std::string good = Base64::encode(bytes, 20);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bad = formats_test::mutate(good, rng);
+        std::string out = "stale";
+        ParseStatus s = Base64::decode(bad, out);
+        if (!s.ok()) {
+            ASSERT_TRUE(out.empty());
+            continue;
+        }
+        // Accepted text is the encoding of what came out, give or take whitespace and padding.
+        std::string canonical;
+        for (char c : bad)
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') canonical.push_back(c);
+        while (canonical.size() % 4) canonical.push_back('=');
+        ASSERT_EQ(Base64::encode(out), canonical) << "accepted: " << bad;
+    }
+}

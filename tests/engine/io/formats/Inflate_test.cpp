@@ -233,3 +233,17 @@ TEST(Inflate, MutatedStreamsGiveAnErrorOrTheRightBytesOnBothBackEnds) {
         }
     }
 }
+
+TEST(Inflate, TheDefaultCapStopsAStreamOneBytePastIt) {
+    // A small stream that inflates to one byte more than the default cap: a "zip bomb".
+    const Bytes packed = deflateWith(Bytes(kInflateMaxOutput + 1, 0), 31, 1);
+    ASSERT_LT(packed.size(), kInflateMaxOutput / 100);
+    formats_test::LogCapture logs;
+    for (InflateBackend backend : backends()) {
+        Bytes out;
+        ParseStatus s = Inflate::decompressWith(backend, packed.data(), packed.size(), out);
+        EXPECT_FALSE(s.ok()) << nameOf(backend);
+        EXPECT_NE(s.error.find("exceeds the cap of 67108864 bytes"), std::string::npos) << nameOf(backend) << ": " << s.error;
+        EXPECT_TRUE(out.empty());
+    }
+}

@@ -202,6 +202,20 @@ TEST(ParticleConfig, AcceptsTheOtherWaysTemplatesWriteValues) {
     m["textureImageData"] = Value(Base64::encode(fakePng()));  // uncompressed PNG bytes
     ASSERT_TRUE(parse(xmlOf(m), c).ok());
     EXPECT_EQ(c.textureImage.size(), fakePng().size());
+
+    // Written as <data>: the plist reader has already decoded the Base64.
+    for (int windowBits : {31, 15}) {
+        std::string xml = xmlOf(m);
+        const std::string encoded = Base64::encode(fakePng());
+        const std::string asData = "<data>" + Base64::encode(compress(fakePng(), windowBits)) + "</data>";
+        size_t at = xml.find("<string>" + encoded + "</string>");
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, encoded.size() + 17, asData);
+        ParticleConfig d;
+        ParseStatus s2 = parse(xml, d);
+        ASSERT_TRUE(s2.ok()) << s2.error;
+        EXPECT_EQ(std::string(d.textureImage.begin(), d.textureImage.end()), fakePng()) << windowBits;
+    }
 }
 
 TEST(ParticleConfig, RefusesBadTemplatesAndSaysWhy) {

@@ -152,6 +152,8 @@ TEST(PlistReader, RefusesMalformedInputWithTheLineAndNoPartialValue) {
         {"unquoted attribute", "<plist version=1.0><true/></plist>", 1, "not quoted"},
         {"stray slash", doc("<dict / >"), 3, "stray '/'"},
         {"nested plist", doc("<plist><true/></plist>"), 3, "nested <plist>"},
+        {"binary plist", std::string("bplist00\xD1\x01\x02", 11), 1, "binary property lists"},
+        {"utf-16 plist", std::string("\xFF\xFE<\0p\0", 6), 1, "UTF-16"},
     };
     LogCapture logs;
     for (const BadCase& c : cases) {

@@ -188,6 +188,9 @@ TEST(SpriteSheetData, SkipsBadFramesKeepsGoodOnesAndCountsThem) {
         {"empty string", frame2("bad.png", "", "{0,0}", false, "{{0,0},{1,1}}", "{1,1}"), "bad rectangle"},
         {"outside texture", frame2("bad.png", "{{500,0},{20,1}}", "{0,0}", false, "{{0,0},{20,1}}", "{20,1}"), "outside the texture"},
         {"rotated outside texture", frame2("bad.png", "{{0,200},{100,20}}", "{0,0}", true, "{{0,0},{100,20}}", "{100,20}"), "outside the texture"},
+        {"format-0 style number out of range",
+         "<key>bad.png</key><dict><key>frame</key><string>{{0,0},{1e12,1}}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
+         "bad rectangle"},
         {"negative origin", frame2("bad.png", "{{-1,0},{1,1}}", "{0,0}", false, "{{0,0},{1,1}}", "{1,1}"), "outside the texture"},
     };
     const std::string good1 = frame2("good1.png", "{{0,0},{10,10}}", "{0,0}", false, "{{0,0},{10,10}}", "{10,10}");
@@ -208,6 +211,20 @@ TEST(SpriteSheetData, SkipsBadFramesKeepsGoodOnesAndCountsThem) {
         EXPECT_EQ(logs.count("sheet", "frame 'bad.png' skipped"), 1u) << c.name;
         EXPECT_EQ(logs.count("sheet", "1 of 3 frames skipped"), 1u) << c.name;
     }
+}
+
+TEST(SpriteSheetData, FormatZeroRefusesHugeNumbers) {
+    LogCapture logs;
+    SpriteSheetData s;
+    ASSERT_TRUE(parse(sheet("<key>a.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+                            "<key>width</key><integer>4</integer><key>height</key><integer>4</integer>"
+                            "<key>originalWidth</key><real>1e300</real></dict>\n",
+                            ""),
+                      s)
+                    .ok());
+    EXPECT_TRUE(s.frames.empty());
+    ASSERT_EQ(s.frameErrors.size(), 1u);
+    EXPECT_NE(s.frameErrors[0].message.find("out of range"), std::string::npos);
 }
 
 TEST(SpriteSheetData, RefusesDocumentsThatAreNotSheets) {

@@ -1,0 +1,4 @@
+package android.os;
+
+/** Stand-in for compiling the Java host on a desktop JDK; never run. */
+public interface Parcelable {}

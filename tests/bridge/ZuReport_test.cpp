@@ -1,0 +1,166 @@
+// The usage report end to end: posted to the reference report server (started here on a free
+// loopback port) and its answer applied.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "BridgeTestSupport.h"
+#include "bridge/ZuAds.h"
+
+#include "engine/io/HttpClient.h"
+
+extern char** environ;
+
+namespace {
+
+// The reference server as a child process; its first output line names the port.
+class ReportServer {
+public:
+    explicit ReportServer(std::vector<std::string> extra) {
+        logPath_ = (std::filesystem::temp_directory_path() / ("berrywick-reports-" + std::to_string(getpid()) + ".jsonl"))
+                       .string();
+        std::filesystem::remove(logPath_);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::vector<std::string> args = {"python3", BRIDGE_REPORT_SERVER, "--port", "0", "--log", logPath_};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        char line[256] = {0};
+        if (out && std::fgets(line, sizeof line, out)) {
+            std::string s(line);  // "listening on http://127.0.0.1:PORT/"
+            size_t colon = s.rfind(':');
+            if (colon != std::string::npos) port_ = std::atoi(s.c_str() + colon + 1);
+        }
+        if (out) std::fclose(out);
+    }
+    ~ReportServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status;
+            waitpid(pid_, &status, 0);
+        }
+        std::filesystem::remove(logPath_);
+    }
+    int port() const { return port_; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/report"; }
+    std::string log() const {
+        std::ifstream in(logPath_);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string logPath_;
+};
+
+class ReportTest : public bridgetest::BridgeFixture {
+protected:
+    void TearDown() override {
+        engine::HttpClient::destroyInstance();
+        BridgeFixture::TearDown();
+    }
+    // Sends the report and waits (at most 10 s) until its answer was applied.
+    void sendAndWait(const std::string& url) {
+        ZuBridgeSettings s = ZuBridgeSettings::defaults();
+        s.report_url = url;
+        zu_bridge_settings_set(s);
+        engine::HttpClient::getInstance()->setNoProxy("*");
+        zu_manager_send();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (engine::HttpClient::getInstance()->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            engine::HttpClient::getInstance()->processCompletions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u) << "no answer within 10 s";
+    }
+};
+
+TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
+    ReportServer server({"--set", "sec_between_ad=77", "--set", "server_ad=true", "--set", "promote_infos_size=1",
+                         "--set", "promote_0_appid=com.other.app", "--set", "promote_0_yesbtn=Get it", "--set",
+                         "promote_0_nobtn=Later", "--set", "promote_0_title=Other", "--set", "promote_0_text=Try it",
+                         "--set", "promote_0_url=https://other.example/"});
+    ASSERT_GT(server.port(), 0);
+    sendAndWait(server.url());
+
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 77);
+    EXPECT_EQ(store_->get("sec_between_ad").value_or(""), "77");
+    ASSERT_EQ(zu_ad_house_ads().size(), 1u);
+    EXPECT_EQ(zu_ad_house_ads()[0].yesbtn, "Get it");
+
+    std::string log = server.log();
+    for (const char* field : {"app_id", "device_id", "device_manufacturer", "device_model", "exe_file", "app_title",
+                              "app_version", "os_type", "os_version", "os_lang", "os_country", "os_timezone",
+                              "os_localedate", "os_localetime", "os_localeweekday"})
+        EXPECT_NE(log.find(std::string("\"") + field + "\": \""), std::string::npos) << field;
+    EXPECT_NE(log.find("\"app_id\": \"com.berrywick.game\""), std::string::npos);
+    EXPECT_NE(log.find("\"zu_major\": \"2\""), std::string::npos);
+    EXPECT_NE(log.find("\"zu_minor\": \"168\""), std::string::npos);
+}
+
+// An answer written to a file and served as it is.
+std::string rawReplyFile(const std::string& name, const std::string& bytes) {
+    std::string path = (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()))).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST_F(ReportTest, AMalformedAnswerIsReadDefensively) {
+    std::string body = "sec_between_ad=" + std::string(3000, '9') + "\n"  // an overlong line
+                       "no equals sign here\n"
+                       "rate_count=99999999999999999999\n"  // does not fit an int
+                       "after_count=5\nafter_count=6\n"     // the first value wins
+                       "\r\n\r\n"
+                       "server_ad=false\r\n";
+    std::string file = rawReplyFile("berrywick-raw-", body);
+    ReportServer server({"--raw-reply", file});
+    ASSERT_GT(server.port(), 0);
+    sendAndWait(server.url());
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
+    EXPECT_EQ(zu_ad_settings().rate_count, 1);
+    EXPECT_EQ(zu_ad_settings().after_count, 5);
+    EXPECT_FALSE(zu_ad_settings().server_ad);
+    EXPECT_EQ(store_->get("server_ad").value_or(""), "false");
+    std::filesystem::remove(file);
+}
+
+TEST_F(ReportTest, AnOversizedAnswerIsIgnoredWhole) {
+    std::string body = "sec_between_ad=5\nserver_ad=false\n" + std::string(kZuReplyMaxBytes, '\n');
+    std::string file = rawReplyFile("berrywick-big-", body);
+    ReportServer server({"--raw-reply", file});
+    ASSERT_GT(server.port(), 0);
+    sendAndWait(server.url());
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
+    EXPECT_TRUE(zu_ad_settings().server_ad);
+    std::filesystem::remove(file);
+}
+
+TEST_F(ReportTest, NoServerListeningLeavesTheSettingsAlone) {
+    zu_ad_settings().sec_between_ad = 55;
+    sendAndWait("http://127.0.0.1:1/report");  // nothing listens on port 1
+    EXPECT_EQ(zu_ad_settings().sec_between_ad, 55);
+    EXPECT_TRUE(zu_ad_settings().server_ad);
+    EXPECT_TRUE(zu_ad_house_ads().empty());
+}
+
+}  // namespace
