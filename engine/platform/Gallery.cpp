@@ -1,12 +1,16 @@
 #include "engine/platform/Gallery.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/actions/ProgressTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/core/Director.h"
+#include "engine/io/formats/SpriteSheetData.h"
+#include "engine/render/ResourceFiles.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -20,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transition.h"
 
 namespace engine {
@@ -27,8 +32,8 @@ namespace engine {
 namespace {
 
 constexpr float kW = 768, kH = 1280;
-const char* kTitles[GalleryApp::kPageCount] = {"Sprites", "Labels", "Particles", "Progress", "RenderTexture",
-                                               "Clipping", "Transitions"};
+const char* kTitles[GalleryApp::kPageCount] = {"Sprites", "Sheets", "Labels", "Particles", "Progress",
+                                               "RenderTexture", "Clipping", "Transitions"};
 
 // --- pictures made in code ----------------------------------------------------------------
 
@@ -184,6 +189,42 @@ Scene* spritesPage(int index) {
         if (i == 3) sp->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
         s->addChild(sp);
         text(s, labels[i], 24, Vec2(120.0f + 175.0f * static_cast<float>(i), 230));
+    }
+    return s;
+}
+
+// The first frames of a shipped sheet, each on its own canvas scaled into a cell: trimmed
+// pictures land where the artist put them on the canvas.
+Scene* sheetsPage(int index) {
+    Scene* s = framePage(index, Color4B(242, 238, 230, 255));
+    const char* sheet = "p1.plist";
+    std::vector<uint8_t> bytes;
+    SpriteSheetData data;
+    if (!readResourceFile(sheet, bytes) || !SpriteSheetData::parse(bytes.data(), bytes.size(), data, sheet) ||
+        !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) {
+        text(s, "(no sprite sheet p1.plist under the resource root)", 24, Vec2(kW / 2, 640));
+        return s;
+    }
+    text(s, std::string(sheet) + ": format " + std::to_string(data.format) + ", " + std::to_string(data.frames.size()) +
+                 " frames on their canvases",
+         24, Vec2(kW / 2, 1130));
+    const int columns = 4, rows = 3;
+    const float cellW = 170, cellH = 300;
+    for (int i = 0; i < columns * rows && i < static_cast<int>(data.frames.size()); ++i) {
+        const FrameDef& f = data.frames[static_cast<size_t>(i)];
+        Sprite* sp = Sprite::createWithSpriteFrameName(f.name);
+        if (!sp) continue;
+        Size canvas = sp->getContentSize();
+        float scale = std::min(cellW / canvas.width, (cellH - 40) / canvas.height);
+        Vec2 centre(24 + cellW / 2 + (cellW + 10) * static_cast<float>(i % columns),
+                    1080 - cellH / 2 - (cellH + 10) * static_cast<float>(i / columns));
+        sp->setScale(scale);
+        sp->setPosition(centre + Vec2(0, 20));
+        s->addChild(sp);
+        auto* back = LayerColor::create(Color4B(0, 0, 0, 25), canvas.width * scale, canvas.height * scale);
+        back->setPosition(centre + Vec2(-canvas.width * scale / 2, 20 - canvas.height * scale / 2));
+        s->addChild(back, -1);
+        text(s, f.name + (f.rotated ? " (rotated)" : ""), 18, centre + Vec2(0, -cellH / 2 + 12));
     }
     return s;
 }
@@ -453,11 +494,12 @@ Scene* GalleryApp::createPage(int index) {
     index = ((index % kPageCount) + kPageCount) % kPageCount;
     switch (index) {
         case 0: return spritesPage(index);
-        case 1: return labelsPage(index);
-        case 2: return particlesPage(index);
-        case 3: return progressPage(index);
-        case 4: return renderTexturePage(index);
-        case 5: return clippingPage(index);
+        case 1: return sheetsPage(index);
+        case 2: return labelsPage(index);
+        case 3: return particlesPage(index);
+        case 4: return progressPage(index);
+        case 5: return renderTexturePage(index);
+        case 6: return clippingPage(index);
         default: return transitionsPage(index);
     }
 }

@@ -6,9 +6,17 @@
 
 namespace engine {
 
+void NullRenderer::noteDrawOutsideFrame() {
+    if (inFrame_ || collectingBetweenFrames_) return;
+    records_.clear();
+    collectingBetweenFrames_ = true;
+}
+
 void NullRenderer::beginFrame(const FrameSetup& setup) {
     frame_ = setup;
-    records_.clear();
+    if (!collectingBetweenFrames_) records_.clear();
+    collectingBetweenFrames_ = false;
+    inFrame_ = true;
     scissors_.clear();
     counted_ = 0;
     ++frames_;
@@ -17,6 +25,7 @@ void NullRenderer::beginFrame(const FrameSetup& setup) {
 // Each target has its own scissor stack, as in the GLES2 back end.
 bool NullRenderer::pushRenderTarget(Texture2D* target) {
     if (!target) return false;
+    noteDrawOutsideFrame();
     targets_.push_back(target);
     savedScissors_.push_back(std::move(scissors_));
     scissors_.clear();
@@ -31,6 +40,7 @@ void NullRenderer::popRenderTarget() {
 }
 
 void NullRenderer::add(DrawRecord r, const Node* source) {
+    noteDrawOutsideFrame();
     ++counted_;
     if (!recording_) return;
     r.scissored = !scissors_.empty();

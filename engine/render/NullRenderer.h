@@ -26,7 +26,7 @@ class NullRenderer : public Renderer {
 public:
     const char* name() const override { return "null"; }
     void beginFrame(const FrameSetup& setup) override;
-    void endFrame() override {}
+    void endFrame() override { inFrame_ = false; }
     void drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount, BlendFunc blend,
                    ProgramKind program, const Node* source) override;
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
@@ -45,6 +45,9 @@ public:
     bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
     int clears() const { return clears_; }
 
+    // The records of the last frame, preceded by what was drawn into render targets between
+    // the previous frame and it (render textures are usually drawn from updates, before the
+    // frame is drawn).
     // When off, calls are only counted (benchmarks).
     void setRecording(bool on) { recording_ = on; }
     const std::vector<DrawRecord>& records() const { return records_; }
@@ -58,6 +61,9 @@ private:
     std::vector<Texture2D*> targets_;
     std::vector<std::vector<Rect>> savedScissors_;
     int clears_ = 0;
+    bool inFrame_ = false;
+    bool collectingBetweenFrames_ = false;
+    void noteDrawOutsideFrame();
     FrameSetup frame_;
     int frames_ = 0;
     int counted_ = 0;

@@ -148,6 +148,13 @@ TEST_F(LabelGolden, TrueTypeLabelsDrawChineseAndWrapInTheirBox) {
     wrapped->setColor(Color3B(0, 0, 0));
     wrapped->setPosition(Vec2(64, 50));
     root->addChild(wrapped);
+    // Chinese breaks between characters; an empty text is an empty, drawable label.
+    auto* cjk = Label::create("你好你好你好", "Arial", 20, Size(50, 0));
+    ASSERT_NE(cjk, nullptr);
+    EXPECT_GE(cjk->getContentSize().height, 3 * 20);
+    auto* empty = Label::create("", "Arial", 20);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_LE(empty->getContentSize().width, 1);
     JsonWriter out;
     hello->writeTree(out);
     EXPECT_NE(out.str().find("\"text\": \"Hi 你好\""), std::string::npos) << out.str();

@@ -77,6 +77,18 @@ TEST(ProgressTimerTest, RenderTexturesRecordTheirDrawingWithTheNullRenderer) {
         EXPECT_EQ(r.records()[0].target, rt->getTexture());
         EXPECT_EQ(r.clears(), 1);
         EXPECT_FALSE(rt->saveToFile("/tmp/berrywick-never-written.png"));
+        r.endFrame();
+        // Drawn from an update, before the next frame: the frame's records keep it in front.
+        ASSERT_TRUE(rt->begin());
+        rt->render(LayerColor::create(Color4B(0, 255, 0, 255), 4, 4));
+        rt->end();
+        r.beginFrame(FrameSetup());
+        rt->visit(r, AffineTransform::identity(), false);
+        r.endFrame();
+        ASSERT_EQ(r.records().size(), 2u);
+        EXPECT_EQ(r.records()[0].target, rt->getTexture());
+        EXPECT_EQ(r.records()[1].target, nullptr);
+        EXPECT_EQ(r.records()[1].texture, rt->getTexture());
         // Bad sizes give null.
         EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
         EXPECT_EQ(RenderTexture::create(10, 1 << 20), nullptr);
