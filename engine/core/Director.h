@@ -64,6 +64,10 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     void setClearColor(const Color4F& c) { clearColor_ = c; }
+    const Color4F& getClearColor() const { return clearColor_; }
+    // Draws the running scene once with the renderer, without advancing time (captures,
+    // redraws while paused). Nothing without a renderer.
+    void drawScene();
 
     // --- services ------------------------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_; }
@@ -92,7 +96,6 @@ private:
     ~Director();
     void setNextScene();
     void purge();
-    void drawScene();
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;

@@ -124,18 +124,7 @@ bool captureScreen(Image& out, std::string& error) {
         error = "no renderer";
         return false;
     }
-    View* view = d->getOpenGLView();
-    FrameSetup setup;
-    Rect vp = view->getViewportRect();
-    setup.viewportX = static_cast<int>(vp.origin.x);
-    setup.viewportY = static_cast<int>(vp.origin.y);
-    setup.viewportWidth = static_cast<int>(vp.size.width);
-    setup.viewportHeight = static_cast<int>(vp.size.height);
-    setup.designSize = view->getDesignResolutionSize();
-    setup.frameSize = view->getFrameSize();
-    r->beginFrame(setup);
-    if (Scene* s = d->getRunningScene()) s->visit(*r, AffineTransform::identity(), false);
-    r->endFrame();
+    d->drawScene();
     if (!r->readPixels(out.rgba, out.width, out.height)) {
         out = Image();
         error = std::string("the ") + r->name() + " renderer keeps no pixels";

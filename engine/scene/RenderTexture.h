@@ -45,8 +45,10 @@ public:
     bool newImage(Image& out);
     bool saveToFile(const std::string& path);
 
-private:
+protected:
     bool initWithSize(int width, int height, PixelFormat format);
+
+private:
     Texture2D* texture_ = nullptr;  // retained
     Sprite* sprite_ = nullptr;      // a child
     PixelFormat format_ = PixelFormat::RGBA8888;
