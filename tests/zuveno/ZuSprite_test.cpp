@@ -104,3 +104,18 @@ TEST_F(ZuSpriteTest, ACloneRebuildsEveryStateWithTheSameTimes) {
     EXPECT_NEAR(c->getStateFrame(1)->time, 0.5f, 1e-6);
     EXPECT_EQ(c->getStateName(), "b");
 }
+
+TEST_F(ZuSpriteTest, ATextSpriteShowsItsLabelTintedAndFollowsNewText) {
+    ZuSprite* s = ZuSprite::zucreate(nullptr, 0, "Thank you.", "", 24, engine::Color3B(255, 200, 0));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isTextSprite());
+    EXPECT_EQ(s->getColor(), engine::Color3B(255, 200, 0));
+    float narrow = s->getContentSize().width;
+    EXPECT_GT(narrow, 0);
+    s->setString("Thank you very much.");
+    EXPECT_GT(s->getContentSize().width, narrow);
+    ZuSprite* copy = s->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isTextSprite());
+    EXPECT_EQ(copy->getContentSize(), s->getContentSize());
+}

@@ -5,7 +5,9 @@
 #include "ZuLayout.h"
 #include "ZuPlist.h"
 #include "ZuUtils.h"
+#include "engine/base/Json.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -25,6 +27,7 @@ constexpr float kDefaultDelay = 0.25f;
 ZuSprite::ZuSprite() = default;
 
 ZuSprite::~ZuSprite() {
+    engine::safeRelease(label_);
     for (Record& r : table_) {
         engine::safeRelease(r.frame);
         engine::safeRelease(r.target);
@@ -52,6 +55,37 @@ ZuSprite* ZuSprite::zucreate(const char* file, int line, const char* sheet, cons
     ZuSprite* s = create();
     if (s) s->__addState(file, line, sheet, "a", frameName, 0.5);
     return s;
+}
+
+ZuSprite* ZuSprite::zucreate(const char* file, int line, const char* text, const char* fontName, float fontSize,
+                             const engine::Color3B& colour) {
+    engine::Label* label = engine::Label::create(text ? text : "", fontName ? fontName : "", fontSize);
+    if (!label) return nullptr;
+    ZuSprite* s = create();
+    if (!s) return nullptr;
+    label->retain();
+    s->label_ = label;
+    s->showLabel();
+    s->setColor(colour);
+    return s;
+}
+
+void ZuSprite::showLabel() {
+    if (!label_) return;
+    setTexture(label_->getTexture());
+    setTextureRect(label_->getTextureRect(), false, label_->getContentSize());
+}
+
+void ZuSprite::setString(const char* text) {
+    auto* label = dynamic_cast<engine::Label*>(label_);
+    if (!label) return;
+    label->setString(text ? text : "");
+    showLabel();
+}
+
+void ZuSprite::writeTreeFields(engine::JsonWriter& out) const {
+    Sprite::writeTreeFields(out);
+    if (auto* label = dynamic_cast<engine::Label*>(label_)) out.key("text").value(label->getString());
 }
 
 bool ZuSprite::checkName(const char* name) {
@@ -201,6 +235,12 @@ void ZuSprite::draw(engine::Renderer& renderer, const engine::AffineTransform& n
 }
 
 ZuSprite* ZuSprite::clone() const {
+    if (auto* label = dynamic_cast<engine::Label*>(label_)) {
+        ZuSprite* text = zucreate(nullptr, 0, label->getString().c_str(), label->getFontName().c_str(),
+                                  label->getFontSize(), getColor());
+        if (text) text->setPosition(position_);
+        return text;
+    }
     ZuSprite* copy = create();
     if (!copy) return nullptr;
     for (const auto& kv : stateIndex_) {

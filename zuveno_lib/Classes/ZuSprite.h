@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/TouchDispatcher.h"
+#include "engine/base/Color.h"
 #include "engine/scene/Sprite.h"
 
 class ZuSprite;
@@ -35,6 +36,13 @@ public:
     // The one-frame sprite of every screen: state "a", delay 0.5 s.
     static ZuSprite* zucreate(const char* file, int line, const char* sheet, const char* frameName);
     static ZuSprite* create();
+    // A text sprite: an engine text label of that text, font and size shown as the sprite's
+    // picture, tinted with `colour`. Null when no font can draw it.
+    static ZuSprite* zucreate(const char* file, int line, const char* text, const char* fontName, float fontSize,
+                              const engine::Color3B& colour);
+    // Text sprites: new text, new picture.
+    void setString(const char* text);
+    bool isTextSprite() const { return label_ != nullptr; }
 
     // Adds one frame by name to a state (frames of one state must come in one run).
     void __addState(const char* file, int line, const char* sheet, const char* state, const char* frameName,
@@ -65,12 +73,14 @@ public:
     void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
     bool onTouchBegan(engine::Touch*) override { return false; }
+    void writeTreeFields(engine::JsonWriter& out) const override;
 
 protected:
     ZuSprite();
     bool init() override;
     static bool checkName(const char* name);
     void showFrame(int record);
+    void showLabel();
 
     std::map<std::string, int> stateIndex_;
     std::vector<Record> table_;
@@ -82,6 +92,7 @@ protected:
     std::string currentName_;
     float elapsed_ = 0;
     bool mirror_ = false;
+    engine::Sprite* label_ = nullptr;  // the engine text label of a text sprite, retained
 };
 
 ZuSprite* zu_clonse_zusprite(ZuSprite* sprite);
