@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "GameProcess.h"
 
 namespace {
 
-struct GameRun {
-    int status;
-    std::string output;
-};
+using e2e::GameRun;
+using e2e::slurp;
 
-// Runs the game binary headless with the given arguments; captures stdout and stderr.
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(BERRYWICK_BINARY) + " --headless --engine-demo " + args + " 2>&1";
-    GameRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+// The engine demo, headless: the driver's own behaviour, apart from the game's screens.
+GameRun runGame(const std::string& args) { return e2e::runGame("--headless --engine-demo " + args); }
 
 std::string tempDir() {
     char tmpl[] = "/tmp/berrywick-e2e-XXXXXX";
@@ -41,12 +26,6 @@ std::string write(const std::string& dir, const std::string& name, const std::st
     return path;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 int count(const std::string& hay, const std::string& needle) {
     int n = 0;

@@ -1,41 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "GameProcess.h"
 
 namespace {
 
-struct Launch {
-    int status;
-    std::string output;
-};
+using e2e::slurp;
+using Launch = e2e::GameRun;
 
-// Starts the game through its real launch sequence, headless, with its own data folder.
-Launch launch(const std::string& args) {
-    std::string cmd = std::string(BERRYWICK_BINARY) + " --headless " + args + " 2>&1";
-    Launch r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+// The game through its real launch sequence, headless.
+Launch launch(const std::string& args) { return e2e::runGame("--headless " + args); }
 
 class LaunchTest : public ::testing::Test {
 protected:
