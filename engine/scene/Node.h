@@ -173,7 +173,7 @@ public:
     virtual void resume();
 
     Scheduler* getScheduler() const { return scheduler_; }
-    // Moves this node's timers to another scheduler (they restart there).
+    // Binds this node to another scheduler; its timers on the old one are dropped (schedule again).
     void setScheduler(Scheduler* scheduler);
 
     // --- actions -----------------------------------------------------------------------
@@ -186,7 +186,7 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
     ActionManager* getActionManager() const { return actionManager_; }
-    // Moves this node's running actions to another manager.
+    // Binds this node to another action manager; its running actions are dropped.
     void setActionManager(ActionManager* manager);
 
     // --- diagnostics -------------------------------------------------------------------
