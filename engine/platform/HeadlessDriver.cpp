@@ -106,6 +106,19 @@ int HeadlessDriver::execute(const ScriptStep& s, std::string& error) {
                 return 2;
             }
             return 0;
+        case ScriptStep::Kind::Background:
+        case ScriptStep::Kind::Foreground:
+            if (!app_) {
+                error = where + "no application is running";
+                return 2;
+            }
+            if (s.kind == ScriptStep::Kind::Background) {
+                app_->applicationDidEnterBackground();
+            } else {
+                app_->applicationWillEnterForeground();
+            }
+            frame();
+            return 0;
         case ScriptStep::Kind::ExpectScene: {
             Scene* running = Director::getInstance()->getRunningScene();
             std::string name = running ? running->getName() : std::string("(none)");
@@ -177,6 +190,7 @@ int HeadlessDriver::run(Application& app) {
         std::fprintf(stderr, "berrywick: %s\n", error.c_str());
         return 2;
     }
+    app_ = &app;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "berrywick: the application did not start\n");
         return 2;

@@ -41,6 +41,7 @@ public:
 
 private:
     LaunchOptions options_;
+    Application* app_ = nullptr;  // the application being run (not owned)
     std::unique_ptr<Renderer> renderer_;
     int frameCount_ = 0;
 };

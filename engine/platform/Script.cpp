@@ -70,6 +70,9 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
                      : cmd == "tree" ? ScriptStep::Kind::Tree
                                      : ScriptStep::Kind::ExpectScene;
             s.text = w[1];
+        } else if (cmd == "background" || cmd == "foreground") {
+            if (w.size() != 1) return fail(cmd + " takes no argument");
+            s.kind = cmd == "background" ? ScriptStep::Kind::Background : ScriptStep::Kind::Foreground;
         } else {
             return fail("unknown step '" + cmd + "'");
         }

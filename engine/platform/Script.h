@@ -6,13 +6,14 @@
 //   shot FILE.png                write the frame (needs --render offscreen)
 //   tree FILE.json               write the scene tree
 //   expect-scene NAME            fail unless the running scene has that name
+//   background / foreground      the app goes to the background / comes back
 #include <string>
 #include <vector>
 
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { Tap, Drag, Wait, Shot, Tree, ExpectScene };
+    enum class Kind { Tap, Drag, Wait, Shot, Tree, ExpectScene, Background, Foreground };
     Kind kind;
     int line;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0, seconds = 0;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GameProcess.h"
@@ -45,4 +46,25 @@ TEST_F(LaunchTest, ThePlayerRecordIsCreatedOnceAndFoundAgainOnTheNextStart) {
     Launch second = launch("--frames 5 --data-dir " + dir_ + "/data");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("starting a fresh one"), std::string::npos) << second.output;
+}
+
+TEST_F(LaunchTest, GoingToTheBackgroundStopsTheClockAndComingBackRestartsIt) {
+    std::ofstream(dir_ + "/s.txt") << "wait 0.5\n"
+                                      "background\n"
+                                      "tree " << dir_ << "/left.json\n"
+                                      "wait 1\n"
+                                      "tree " << dir_ << "/away.json\n"
+                                      "foreground\n"
+                                      "wait 0.4\n"
+                                      "tree " << dir_ << "/back.json\n";
+    Launch r = launch("--data-dir " + dir_ + "/data --script " + dir_ + "/s.txt");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The title breathes (its scale, and so its world rectangle, keeps changing) except while
+    // the app is away. The trees differ only in their frame counters then.
+    auto scene = [&](const std::string& file) {
+        std::string t = slurp(dir_ + "/" + file);
+        return t.substr(t.find("\"scene\""));
+    };
+    EXPECT_EQ(scene("left.json"), scene("away.json")) << "nothing moves in the background";
+    EXPECT_NE(scene("away.json"), scene("back.json")) << "the animation goes on after coming back";
 }

@@ -77,3 +77,13 @@ TEST(LaunchOptions, RejectsBadValues) {
         EXPECT_EQ(error, c.error);
     }
 }
+
+TEST(Script, BackgroundAndForegroundTakeNoArgument) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript("background\nforeground\n", steps, error)) << error;
+    EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Background);
+    EXPECT_EQ(steps[1].kind, ScriptStep::Kind::Foreground);
+    EXPECT_FALSE(parseScript("background now\n", steps, error));
+    EXPECT_EQ(error, "line 1: background takes no argument");
+}
