@@ -26,7 +26,7 @@ class RenderError(Exception):
 
 def require_rsvg():
     if shutil.which(RSVG) is None:
-        raise RenderError("rsvg-convert not found: install librsvg2-bin (scripts/setup --art)")
+        raise RenderError("rsvg-convert not found: install librsvg2-bin (scripts/setup)")
 
 
 def _svg_for(root, layer, region):

@@ -13,8 +13,13 @@ sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "art", "design")
 
 
 def missing_tools(*tools):
-    """The tools of the art pipeline that this machine lacks (scripts/setup --art installs them)."""
-    return [t for t in tools if shutil.which(t) is None]
+    """The tools of the art pipeline that this machine lacks (scripts/setup installs them).
+
+    In CI the set-up has run, so a missing tool is a fault to report, not a reason to skip."""
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing and os.environ.get("CI") == "true":
+        raise RuntimeError("art tools missing after set-up: " + ", ".join(missing))
+    return missing
 
 
 def read_names(path=NAMES):

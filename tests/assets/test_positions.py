@@ -19,7 +19,7 @@ from asset_read import load_all
 import sheets
 
 
-@unittest.skipIf(support.missing_tools("rsvg-convert"), "needs rsvg-convert (scripts/setup --art)")
+@unittest.skipIf(support.missing_tools("rsvg-convert"), "needs rsvg-convert (scripts/setup)")
 class PagesRecompose(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

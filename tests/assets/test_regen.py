@@ -18,7 +18,7 @@ def tree(folder):
     return out
 
 
-@unittest.skipIf(support.missing_tools("rsvg-convert", "sox", "lame"), "needs the art tools (scripts/setup --art)")
+@unittest.skipIf(support.missing_tools("rsvg-convert", "sox", "lame"), "needs the art tools (scripts/setup)")
 class Regenerate(unittest.TestCase):
     def test_regenerating_reproduces_pages_and_assets(self):
         with tempfile.TemporaryDirectory() as tmp:

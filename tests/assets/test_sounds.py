@@ -30,7 +30,7 @@ def samples(path):
     return a
 
 
-@unittest.skipIf(support.missing_tools("sox", "soxi"), "needs sox with libsox-fmt-mp3 (scripts/setup --art)")
+@unittest.skipIf(support.missing_tools("sox", "soxi"), "needs sox with libsox-fmt-mp3 (scripts/setup)")
 class Sounds(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
