@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -18,6 +19,7 @@ namespace engine {
 HeadlessDriver::HeadlessDriver(const LaunchOptions& options) : options_(options) {}
 
 HeadlessDriver::~HeadlessDriver() {
+    Clock::setSource(nullptr);
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
 }
@@ -34,6 +36,9 @@ bool HeadlessDriver::setUp(std::string& error) {
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
     d->setRenderer(renderer_.get());
+    // The run's clock starts at the real time and then moves one frame time per frame.
+    const int64_t start = Clock::systemMicros();
+    Clock::setSource([this, start] { return start + static_cast<int64_t>(frameCount_) * kFrameMicros; });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game loop with no window, on a fixed 1/60 s frame clock, fed by a script of
-// player steps (taps, drags, waits) and able to dump the scene tree or the picture.
+// player steps (taps, drags, waits) and able to dump the scene tree or the picture. While it
+// runs, the wall clock (engine::Clock) is the frame clock: a scripted `wait 300` is 300 s.
 // Exit codes: 0 done, 1 an expectation failed, 2 bad usage, script or output file.
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ class Renderer;
 class HeadlessDriver {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr int64_t kFrameMicros = 16667;  // the run's clock advances this much a frame
     static constexpr int kTouchId = 1;
 
     explicit HeadlessDriver(const LaunchOptions& options);

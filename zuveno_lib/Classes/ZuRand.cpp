@@ -1,12 +1,12 @@
 #include "ZuRand.h"
 
-#include <sys/time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/base/Clock.h"
 #include "engine/platform/LaunchOptions.h"
 
 namespace {
@@ -47,9 +47,7 @@ std::function<int64_t()> g_nowSource;
 
 int64_t zu_now() {
     if (g_nowSource) return g_nowSource();
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return int64_t(tv.tv_sec) * 1000000 + int64_t(tv.tv_usec);
+    return engine::Clock::nowMicros();
 }
 
 double zu_now_sec() { return double(zu_now()) / 1000000.0; }

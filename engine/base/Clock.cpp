@@ -1,0 +1,24 @@
+#include "engine/base/Clock.h"
+
+#include <sys/time.h>
+
+namespace engine {
+
+namespace {
+std::function<int64_t()>& source() {
+    static std::function<int64_t()> s;
+    return s;
+}
+}  // namespace
+
+int64_t Clock::systemMicros() {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    return int64_t(tv.tv_sec) * 1000000 + int64_t(tv.tv_usec);
+}
+
+int64_t Clock::nowMicros() { return source() ? source()() : systemMicros(); }
+
+void Clock::setSource(std::function<int64_t()> s) { source() = std::move(s); }
+
+}  // namespace engine
