@@ -73,11 +73,7 @@ ZuMenu::ZuMenu() { zu_init(); }
 
 ZuMenu* ZuMenu::create(const char* sheet, const char* normal, const char* selected, const char* disabled,
                        engine::Ref* target, ZuMenuHandler callback) {
-    std::string sheetName = sheet ? sheet : "";
-    if (sheetName.empty() && normal) {
-        if (const char* owner = zu_get_plist_for_png(normal)) sheetName = owner;
-    }
-    if (!sheetName.empty()) zu_add_plist(sheetName.c_str(), -1, -1);
+    zu_load_sheet_for_frame(sheet, normal);
     if (!normal) normal = "";
     if (!selected || !*selected) selected = normal;
     if (!disabled || !*disabled) disabled = normal;

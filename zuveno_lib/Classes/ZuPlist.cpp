@@ -289,6 +289,11 @@ void zu_add_plist(const char* name, int first, int last) {
 
 void zu_plist_add(const char* name, int first, int last) { zu_add_plist(name, first, last); }
 
+void zu_load_sheet_for_frame(const char* sheet, const char* frameName) {
+    if (!sheet || !*sheet) sheet = zu_get_plist_for_png(frameName);
+    if (sheet && *sheet) zu_add_plist(sheet, -1, -1);
+}
+
 Vec2 zu_point_of(const char* name) {
     return name ? ZuPositionsOfPlist::shareZuPositionsOfPlist()->pointOf(name) : Vec2();
 }

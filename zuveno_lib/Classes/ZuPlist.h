@@ -20,6 +20,9 @@ class Texture2D;
 void zu_reg_plist(const char* name, int first, int last);
 // The sheet registered for a frame name (plain or with "1"), or null.
 const char* zu_get_plist_for_png(const char* frameName);
+// Makes sure the sheet of a frame is loaded: `sheet` when given, else the one registered for
+// the frame name. Buttons and sprites call it before they look a frame up.
+void zu_load_sheet_for_frame(const char* sheet, const char* frameName);
 // Loads sheets into the positions registry (same naming rules as zu_reg_plist).
 void zu_add_plist(const char* name, int first, int last);
 void zu_plist_add(const char* name, int first, int last);

@@ -259,14 +259,8 @@ void __zu_pop_to(const char* file, int line, const char* name, bool recreate, Zu
         keep(r.back(), nullptr);
         return;
     }
-    engine::Scene* shown = next.get();
-    switch (last.slide) {
-        case SLIDE_FROM_LEFT: shown = ZuTransitionSlideInR::create(last.duration, next.get(), last.gap); break;
-        case SLIDE_FROM_RIGHT: shown = ZuTransitionSlideInL::create(last.duration, next.get(), last.gap); break;
-        case SLIDE_FROM_TOP: shown = ZuTransitionSlideInB::create(last.duration, next.get(), last.gap); break;
-        case SLIDE_FROM_BOTTOM: shown = ZuTransitionSlideInT::create(last.duration, next.get(), last.gap); break;
-        case SLIDE_NORMAL: break;
-    }
+    // A pop slides back the way the undone screen came.
+    engine::Scene* shown = slideFor(mirrored(last.slide), last.duration, next.get(), last.gap);
     if (!shown) shown = next.get();
     d->replaceScene(shown);
     zu_setNewestSceneForMenu(next.get());

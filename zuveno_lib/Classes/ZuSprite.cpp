@@ -99,12 +99,7 @@ bool ZuSprite::checkName(const char* name) {
 
 void ZuSprite::__addState(const char* file, int line, const char* sheet, const char* state, const char* frameName,
                           double delay, engine::Ref* target, ZuSpriteCallback callback) {
-    std::string sheetName = sheet ? sheet : "";
-    if (sheetName.empty() && frameName) {
-        const char* owner = zu_get_plist_for_png(frameName);
-        if (owner) sheetName = owner;
-    }
-    if (!sheetName.empty()) zu_add_plist(sheetName.c_str(), -1, -1);
+    zu_load_sheet_for_frame(sheet, frameName);
     SpriteFrame* frame =
         frameName ? engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName) : nullptr;
     bool hadState = current_ != 0;
