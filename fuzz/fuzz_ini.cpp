@@ -12,15 +12,23 @@
 #include "engine/io/FileUtils.h"
 
 namespace {
-std::string folder() {
-    static std::string dir = [] {
+// A folder of its own for the file, removed at exit.
+struct Folder {
+    std::string path;
+    Folder() {
         char tmpl[] = "/tmp/berrywick-fuzz-ini-XXXXXX";
         const char* made = ::mkdtemp(tmpl);
-        std::string d = made ? std::string(made) + "/" : std::string("./");
-        engine::FileUtils::getInstance()->setResourceRoot(d);
-        return d;
-    }();
-    return dir;
+        path = made ? std::string(made) + "/" : std::string("./");
+    }
+    ~Folder() {
+        std::remove((path + "fuzz.ini").c_str());
+        ::rmdir(path.c_str());
+    }
+};
+std::string folder() {
+    static Folder dir;
+    engine::FileUtils::getInstance()->setResourceRoot(dir.path);
+    return dir.path;
 }
 }  // namespace
 
