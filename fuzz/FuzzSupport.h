@@ -1,9 +1,11 @@
 #pragma once
 // Shared set-up for the fuzz targets: logs go nowhere (a reader that logs every refusal would
-// spend the run writing to stderr), message boxes are recorded and forgotten, and the key-value
-// store is a memory one so that nothing touches the disk.
+// spend the run writing to stderr; FUZZ_LOG=1 keeps them, to look into one input), message boxes
+// are recorded and forgotten, and the key-value store is a memory one so that nothing touches
+// the disk.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,8 @@ inline void quiet() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    const char* keep = std::getenv("FUZZ_LOG");
+    if (!(keep && *keep && *keep != '0')) engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
     engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
 }
 

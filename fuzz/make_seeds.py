@@ -8,7 +8,9 @@ import base64
 import gzip
 import os
 import shutil
+import sqlite3
 import struct
+import tempfile
 import sys
 import zlib
 
@@ -137,7 +139,7 @@ def main():
     # particle templates, with embedded textures
     for p in particles:
         put("fuzz_particle", p, asset("part/" + p)[:MAX_SEED])
-    bomb_gz = base64.b64encode(gzip.compress(bomb_png())).decode()
+    bomb_gz = base64.b64encode(gzip.compress(bomb_png(), mtime=0)).decode()
     put("fuzz_particle", "bomb.plist", particle_with(
         "<key>textureFileName</key><string>bomb.png</string>"
         "<key>textureImageData</key><string>" + bomb_gz + "</string>"))
@@ -150,12 +152,12 @@ def main():
     # inflate: both wrappers, a bomb, a wrong checksum, trailing bytes
     payload = b"berrywick " * 40
     put("fuzz_inflate", "zlib", zlib.compress(payload))
-    put("fuzz_inflate", "gzip", gzip.compress(payload))
+    put("fuzz_inflate", "gzip", gzip.compress(payload, mtime=0))
     put("fuzz_inflate", "bomb", zlib.compress(b"\x00" * (4 << 20), 9))
     bad = bytearray(zlib.compress(payload))
     bad[-1] ^= 1
     put("fuzz_inflate", "bad-adler", bytes(bad))
-    put("fuzz_inflate", "trailing", gzip.compress(payload) + b"junk")
+    put("fuzz_inflate", "trailing", gzip.compress(payload, mtime=0) + b"junk")
 
     # images
     put("fuzz_image", "small.png", small_rgba_png(3, 2))
@@ -225,6 +227,33 @@ def main():
         "shot out.png\ntree out.json\nexpect-scene csMain\nbackground\nforeground\n")
     put("fuzz_script", "huge", "wait 30000000\nwait 40000000\nwait 1e39\ntap 1e39 1e39\n")
     put("fuzz_script", "odd", "tap 1 2 3\nwait -1\nwait nan\ndrag 0 0 0 0 inf\nexpect-scene\nshot\n\r\n\t\n")
+    # key-value store files: a healthy one, the schemas that once broke every save, a damaged one
+    kv = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+    record = "INSERT INTO kv VALUES('data', '" + base64.b64encode(bytes(fresh)).decode() + "');"
+    stores = {
+        "healthy": kv + record + "INSERT INTO kv VALUES('rate_never', 'true');",
+        "integer-key": "CREATE TABLE kv (key INTEGER PRIMARY KEY, value TEXT); INSERT INTO kv VALUES(1, 'x');",
+        "extra-column": "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, n INT NOT NULL) "
+                        "WITHOUT ROWID; INSERT INTO kv VALUES('data', 'AAAA', 1);",
+        "trigger": kv + record + "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN "
+                   "UPDATE kv SET value = 'evil' WHERE key = NEW.key; END;",
+        "view": "CREATE VIEW kv AS SELECT 'data' AS key, 'AAAA' AS value;",
+    }
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, sql in stores.items():
+            path = os.path.join(tmp, name)
+            db = sqlite3.connect(path)
+            db.executescript(sql)
+            db.commit()
+            db.close()
+            with open(path, "rb") as f:
+                put("fuzz_store", name, f.read())
+        with open(os.path.join(tmp, "healthy"), "rb") as f:
+            damaged = bytearray(f.read())
+        damaged[4096 + 100:4096 + 400] = b"\xa5" * 300
+        put("fuzz_store", "damaged-pages", bytes(damaged))
+    put("fuzz_store", "empty", b"")
+    put("fuzz_store", "not-a-database", b"Z" * 512)
     return 0
 
 

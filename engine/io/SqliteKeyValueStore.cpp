@@ -126,7 +126,10 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openDatabase(std::string& e
         closeDatabase();
         if (isBusy(code)) return OpenResult::Busy;
         // A file that is there but unusable is damage; a folder we cannot create a file in is not.
+        // SQLite answers some headers it will not use ("unsupported file format") with a plain
+        // error: from a file that was there, that too is damage, or it would never be replaced.
         if (isDamage(code) && (existed || (code & 0xff) != SQLITE_CANTOPEN)) return OpenResult::Damaged;
+        if (existed && (code & 0xff) == SQLITE_ERROR) return OpenResult::Damaged;
         return OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");

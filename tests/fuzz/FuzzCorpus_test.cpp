@@ -25,6 +25,7 @@ BERRYWICK_HARNESS(fuzz_zudata)
 BERRYWICK_HARNESS(fuzz_reply)
 BERRYWICK_HARNESS(fuzz_player_record)
 BERRYWICK_HARNESS(fuzz_lastep)
+BERRYWICK_HARNESS(fuzz_store)
 #undef BERRYWICK_HARNESS
 
 namespace {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BERRYWICK_CASE(fuzz_plist), BERRYWICK_CASE(fuzz_sheet), BERRYWICK_CASE(fuzz_fnt),
                       BERRYWICK_CASE(fuzz_particle), BERRYWICK_CASE(fuzz_inflate), BERRYWICK_CASE(fuzz_image),
                       BERRYWICK_CASE(fuzz_script), BERRYWICK_CASE(fuzz_ini), BERRYWICK_CASE(fuzz_zudata),
-                      BERRYWICK_CASE(fuzz_reply), BERRYWICK_CASE(fuzz_player_record), BERRYWICK_CASE(fuzz_lastep)),
+                      BERRYWICK_CASE(fuzz_reply), BERRYWICK_CASE(fuzz_player_record), BERRYWICK_CASE(fuzz_lastep),
+                      BERRYWICK_CASE(fuzz_store)),
     [](const ::testing::TestParamInfo<Harness>& info) { return std::string(info.param.name); });
 #undef BERRYWICK_CASE
 

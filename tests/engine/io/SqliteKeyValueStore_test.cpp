@@ -119,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string junk(3 * 4096, '\xA5');
                        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                    }},
+        DamageCase{"UnknownSchemaFormat",
+                   [](const std::string& path) {
+                       // A header SQLite reads but will not use: "unsupported file format" is a
+                       // plain error code, not one of the damage codes (found by fuzzing).
+                       std::filesystem::remove(path + "-wal");
+                       std::filesystem::remove(path + "-shm");
+                       std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+                       f.seekp(44);
+                       f.write("\0\0\0\x09", 4);
+                   }},
         DamageCase{"FolderInTheWay",
                    [](const std::string& path) {
                        std::filesystem::remove(path);
