@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/io/MessageBox.h"
 #include "engine/render/GLES2Renderer.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct DesktopWindow::Impl {
     bool minimised = false;
     bool mouseDown = false;
     bool sdlStarted = false;
+    bool ownsMessageBoxes = false;
 };
 
 namespace {
@@ -98,10 +100,14 @@ bool DesktopWindow::open(std::string& error) {
     }
     syncFrameSize();
     Director::getInstance()->setRenderer(impl_->renderer.get());
+    MessageBox::setBackend(std::make_unique<SdlMessageBoxBackend>());
+    impl_->ownsMessageBoxes = true;
     return true;
 }
 
 void DesktopWindow::close() {
+    if (impl_->ownsMessageBoxes) MessageBox::setBackend(nullptr);
+    impl_->ownsMessageBoxes = false;
     Director* d = Director::getInstance();
     if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) d->setRenderer(nullptr);
     impl_->renderer.reset();

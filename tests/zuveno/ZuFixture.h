@@ -36,7 +36,7 @@ protected:
         zu_iap_set_backend(nullptr);
         now_ = 1700000000LL * 1000000;
         __zu_set_now_source([this] { return now_; });
-        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+        engine::MessageBox::setBackend(nullptr);
         engine::MessageBox::clearShown();
         auto store = std::make_unique<engine::MemoryKeyValueStore>();
         store_ = store.get();
@@ -54,6 +54,8 @@ protected:
     }
 
     void TearDown() override {
+        // The framework's run ends first: its exit hooks free what the test made.
+        zu_shutdown();
         zu_iap_set_backend(nullptr);
         ZuPositionsOfPlist::purgeZuPositionsOfPlist();
         engine::SpriteFrameCache::destroyInstance();

@@ -3,7 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ZuContext.h"
 #include "ZuGbkTexts.h"
+#include "ZuIni.h"
+#include "ZuLabelBMFont.h"
+#include "ZuParticle.h"
+#include "ZuPlist.h"
+#include "ZuRand.h"
+#include "ZuScene.h"
+#include "ZuStore.h"
+#include "bridge/ZuAds.h"
+#include "bridge/ZuBridgeSettings.h"
 #include "ZuLayout.h"
 #include "ZuPlatform.h"
 #include "ZuServices.h"
@@ -11,12 +21,14 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Shutdown.h"
 #include "engine/render/Texture2D.h"
 
 bool s_zu_init_called = false;
 
+void __zu_context_destroy();
+
 namespace {
-bool g_initOnce = false;
 
 // A C library without multi-byte support in its formatter would mangle the framework's GBK
 // texts; this catches it at start.
@@ -35,12 +47,12 @@ void MyScheduler::update(float dt) {
 }
 
 void zu_init() {
-    if (g_initOnce) return;
+    if (zu_context().initDone) return;
     checkCharacterSet();
     // Effects live under music/; the first one played loads the audio engine.
     if (!zu_isApkUsingExtention()) __zu_service_play_effect("music/nothing2play.wav");
     s_zu_init_called = true;
-    g_initOnce = true;
+    zu_context().initDone = true;
 
     engine::Director* director = engine::Director::getInstance();
     auto* scheduler = new MyScheduler();
@@ -60,6 +72,28 @@ void zu_init() {
 }
 
 void __zu_init_reset() {
-    g_initOnce = false;
+    zu_context().initDone = false;
     s_zu_init_called = false;
+}
+
+void zu_shutdown() {
+    // The hooks first, while the store, the director and the caches they use are still there.
+    zu_context().hooks->runAll();
+    __zu_scene_stack_reset();
+    __zu_particle_templates_reset();
+    __zu_plist_reset_for_tests();
+    __zu_fnt_deltas_reset();
+    __zu_layout_settings_reset();
+    __zu_ini_reset();
+    zu_ad_reset_run();
+    ZuHttpManager::destroyShared();
+    zu_bridge_settings_set_overrides({});
+    zu_bridge_settings_reset();
+    zu_platform_reset_settings();
+    zu_iap_set_backend(nullptr);
+    zu_rand_reset();
+    __zu_context_destroy();
+    s_zu_init_called = false;
+    g_last_scene_created_file = nullptr;
+    g_last_scene_created_fileline = 0;
 }

@@ -36,7 +36,12 @@ void zu_particle_add(const char* file) {
     templates()[file] = system;
     if (!g_hooked) {
         g_hooked = true;
-        zu_atexit([](void*) { __zu_particle_templates_reset(); }, nullptr);
+        zu_atexit(
+            [](void*) {
+                __zu_particle_templates_reset();
+                g_hooked = false;
+            },
+            nullptr);
     }
 }
 

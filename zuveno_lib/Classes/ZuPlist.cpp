@@ -320,6 +320,7 @@ bool g_fileCacheHooked = false;
 void freeFileCache(void*) {
     for (auto& kv : fileCache()) std::free(kv.second.data);
     fileCache().clear();
+    g_fileCacheHooked = false;
 }
 }  // namespace
 

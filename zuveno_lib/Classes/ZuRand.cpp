@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/base/Clock.h"
-#include "engine/platform/LaunchOptions.h"
 
 namespace {
 
@@ -41,6 +40,8 @@ int toThousandths(float x) {
 RandState g_state;
 RandState g_saved;
 uint32_t g_clockSeedings = 0;
+bool g_hasFixedSeed = false;
+uint64_t g_fixedSeed = 0;
 std::function<int64_t()> g_nowSource;
 
 }  // namespace
@@ -71,11 +72,15 @@ uint32_t zu_fixed_seed(uint64_t seed, uint32_t k) {
     return static_cast<uint32_t>(z) & 0x7FFFFFFFu;
 }
 
+void zu_rand_fix_seed(uint64_t seed) {
+    g_hasFixedSeed = true;
+    g_fixedSeed = seed;
+}
+
 void zu_srand_now() {
-    const engine::LaunchOptions& options = engine::LaunchOptions::current();
     uint32_t k = g_clockSeedings++;
-    if (options.hasSeed) {
-        zu_srand(zu_fixed_seed(options.seed, k));
+    if (g_hasFixedSeed) {
+        zu_srand(zu_fixed_seed(g_fixedSeed, k));
     } else {
         zu_srand(uint32_t(uint64_t(zu_now()) & 0x7FFFFFFFu));
     }
@@ -128,4 +133,6 @@ void zu_rand_reset() {
     g_state = RandState();
     g_saved = RandState();
     g_clockSeedings = 0;
+    g_hasFixedSeed = false;
+    g_fixedSeed = 0;
 }

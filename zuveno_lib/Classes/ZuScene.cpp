@@ -54,6 +54,7 @@ void shutDown(engine::Scene* s) {
 }
 
 void exitHook(void*) {
+    g_exitHookRegistered = false;  // a new run registers it again
     auto& r = record();
     for (size_t i = 0; i + 1 < r.size(); ++i) {
         shutDown(r[i].scene);

@@ -1,11 +1,10 @@
 #include "ZuUtils.h"
 
-#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "ZuContext.h"
 #include "ZuGbkTexts.h"
 #include "ZuLayout.h"
 #include "ZuPlatform.h"
@@ -17,18 +16,11 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
-
-int64_t g_lastBoxTime = 0;
-bool g_boxShown = false;
-bool g_debugLog = true;
-bool g_versionCheckPending = true;
-int g_touchCounter = 0;
 
 std::string vformat(const char* format, va_list args) {
     va_list copy;
@@ -45,13 +37,14 @@ std::string vformat(const char* format, va_list args) {
 void showUtf8(const char* title, const std::string& text) {
     std::string t = title ? title : "NULL";
     ENGINE_LOGI("zuveno", "msgbox title=%s, text=%s", t.c_str(), text.c_str());
+    ZuContext& c = zu_context();
     int64_t now = zu_now();
     // A clock set back since the last box does not silence boxes until it catches up.
-    int64_t since = now - g_lastBoxTime;
-    if (g_boxShown && since >= 0 && since < kZuMsgBoxQuietMicros) return;
+    int64_t since = now - c.lastBoxTime;
+    if (c.boxShown && since >= 0 && since < kZuMsgBoxQuietMicros) return;
     __zu_service_msgbox(t, text);
-    g_lastBoxTime = now;
-    g_boxShown = true;
+    c.lastBoxTime = now;
+    c.boxShown = true;
 }
 
 }  // namespace
@@ -86,7 +79,7 @@ void zu_msg_utf8(const char* text) { zu_msg_utf8(text, "%s", text ? text : "NULL
 void zu_msg_gbk(const char* text) { zu_msg_gbk(text, "%s", text ? text : "NULL"); }
 
 void __ZULOG2(const char* format, ...) {
-    if (!g_debugLog || !format) return;
+    if (!zu_context().debugLog || !format) return;
     va_list args;
     va_start(args, format);
     std::string text = vformat(format, args);
@@ -94,58 +87,14 @@ void __ZULOG2(const char* format, ...) {
     zu_platform_log(zu_gbk_to_wchar(text).c_str());
 }
 
-void zu_set_debuglog_enable(bool on) { g_debugLog = on; }
-
-// --- exit hooks -------------------------------------------------------------------------------------
-
-// The exit-hook list. The touch dispatcher owns it (as a handler that never claims a touch), so
-// it goes, and runs the hooks, when the director shuts down.
-class ZuHookClass : public engine::Ref, public engine::TouchDelegate {
-public:
-    static ZuHookClass* shared(bool create);
-    void add(void (*hook)(void*), void* argument) { hooks_.push_back({hook, argument}); }
-    bool onTouchBegan(engine::Touch*) override { return false; }
-    ~ZuHookClass() override;
-
-private:
-    struct Hook {
-        void (*fn)(void*);
-        void* argument;
-    };
-    std::vector<Hook> hooks_;
-    static ZuHookClass* instance_;
-};
-
-ZuHookClass* ZuHookClass::instance_ = nullptr;
-
-ZuHookClass* ZuHookClass::shared(bool create) {
-    if (!instance_ && create) {
-        instance_ = new ZuHookClass();
-        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(instance_, INT_MAX, false, instance_);
-        instance_->release();  // the dispatcher holds it now
-    }
-    return instance_;
-}
-
-ZuHookClass::~ZuHookClass() {
-    // Hooks added by a running hook land in this list and still run, in order.
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        Hook h = hooks_[i];
-        if (h.fn) h.fn(h.argument);
-    }
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void zu_atexit(void (*hook)(void*), void* argument) {
-    if (!hook) return;
-    ZuHookClass::shared(true)->add(hook, argument);
-}
+void zu_set_debuglog_enable(bool on) { zu_context().debugLog = on; }
 
 // --- version check -----------------------------------------------------------------------------------
 
 void zu_show_version(int major, int minor) {
-    if (!g_versionCheckPending) return;
-    g_versionCheckPending = false;
+    ZuContext& c = zu_context();
+    if (!c.versionCheckPending) return;
+    c.versionCheckPending = false;
     ENGINE_LOGI("zuveno", "\n\nV%d.%03d\n\n", major, minor);
     if (major != kZuVersionMajor || minor != kZuVersionMinor) {
         zu_msg_gbk(kZuGbkVersionMismatch);
@@ -177,8 +126,9 @@ engine::Sequence* zu_scheduleOnce(engine::Node* node, float delay, engine::Ref* 
 
 const char* zu_get_touch_counter(engine::Touch*) {
     static char buffer[16];
-    if (++g_touchCounter > 99) g_touchCounter = 10;
-    std::snprintf(buffer, sizeof buffer, "%d", g_touchCounter);
+    int& counter = zu_context().touchCounter;
+    if (++counter > 99) counter = 10;
+    std::snprintf(buffer, sizeof buffer, "%d", counter);
     return buffer;
 }
 
@@ -225,9 +175,10 @@ void zu_key_tips_request(engine::Scene* scene) {
 engine::Size zu_screen_winsize() { return engine::Director::getInstance()->getOpenGLView()->getFrameSize(); }
 
 void __zu_utils_reset() {
-    g_lastBoxTime = 0;
-    g_boxShown = false;
-    g_debugLog = true;
-    g_versionCheckPending = true;
-    g_touchCounter = 0;
+    ZuContext& c = zu_context();
+    c.lastBoxTime = 0;
+    c.boxShown = false;
+    c.debugLog = true;
+    c.versionCheckPending = true;
+    c.touchCounter = 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Small services of the framework: message boxes (its way of reporting misuse), the debug log,
-// the list of hooks run at program exit, the version check, action helpers, the touch counter
+// the version check, action helpers, the touch counter
 // and the key-tips strip that stands in for an ad banner. Main thread only.
 #include <functional>
 
 #include "engine/base/Geometry.h"
+#include "ZuExitHooks.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -37,9 +38,6 @@ void zu_msg_gbk(const char* text);
 void __ZULOG2(const char* format, ...) ZU_PRINTF(1, 2);
 void zu_set_debuglog_enable(bool on);
 
-// Runs hook(argument) when the engine tears the director down (program exit). Hooks run in the
-// order they were added; a hook added while the hooks run still runs, after the others.
-void zu_atexit(void (*hook)(void*), void* argument);
 
 // The framework's own version pair; zu_show_version checks the caller's against it.
 constexpr int kZuVersionMajor = 2;

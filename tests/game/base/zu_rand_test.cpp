@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "base/zu_rand.h"
-#include "engine/platform/LaunchOptions.h"
 
 namespace {
 
@@ -111,18 +110,12 @@ TEST_F(ZuRand, RestoringTheSavedStateReplaysTheSequence) {
     EXPECT_EQ(zu_rand(), later);
 }
 
-TEST_F(ZuRand, ClockSeedingUsesTheFixedSeedOfTheCommandLine) {
-    engine::LaunchOptions saved = engine::LaunchOptions::current();
-    engine::LaunchOptions fixed;
-    fixed.hasSeed = true;
-    fixed.seed = 7;
-    engine::LaunchOptions::setCurrent(fixed);
-
+TEST_F(ZuRand, ClockSeedingUsesTheFixedSeedOfTheRun) {
+    zu_rand_fix_seed(7);
     zu_srand_now();  // the launch seeding
     zu_rand_state_type launch = zu_rand_state();
     zu_srand_now();  // the next level start
     zu_rand_state_type levelStart = zu_rand_state();
-    engine::LaunchOptions::setCurrent(saved);
 
     EXPECT_EQ(launch.table[0], zu_fixed_seed(7, 0));
     EXPECT_EQ(levelStart.table[0], zu_fixed_seed(7, 1));
@@ -130,10 +123,10 @@ TEST_F(ZuRand, ClockSeedingUsesTheFixedSeedOfTheCommandLine) {
 
     // A second run with the same seed gets the same seedings.
     zu_rand_reset();
-    engine::LaunchOptions::setCurrent(fixed);
+    zu_rand_fix_seed(7);
     zu_srand_now();
     EXPECT_TRUE(sameState(launch, zu_rand_state()));
-    engine::LaunchOptions::setCurrent(saved);
+    zu_rand_reset();
 }
 
 TEST_F(ZuRand, FixedSeedingsAreThirtyOneBitsAndApart) {
@@ -150,11 +143,9 @@ TEST_F(ZuRand, FixedSeedingsAreThirtyOneBitsAndApart) {
 }
 
 TEST_F(ZuRand, ClockSeedingWithoutAFixedSeedClearsTheTopBit) {
-    engine::LaunchOptions saved = engine::LaunchOptions::current();
-    engine::LaunchOptions::setCurrent(engine::LaunchOptions());
+    zu_rand_reset();
     zu_srand_now();
     EXPECT_LT(zu_rand_state().table[0], 1u << 31);
-    engine::LaunchOptions::setCurrent(saved);
 }
 
 TEST_F(ZuRand, ClockReadersAgreeAndAdvance) {

@@ -40,11 +40,6 @@ RunState& run() {
 
 long long now() { return zu_now(); }
 
-ZuHttpTransport& transport() {
-    static ZuHttpTransport t;
-    return t;
-}
-
 // A whole decimal int ("-12", "40"); anything else (empty, "4x", "99999999999") is refused.
 bool parseInt(const std::string& text, int& out) {
     if (text.empty() || text.size() > 12) return false;
@@ -289,10 +284,7 @@ bool zu_http_send_post_gbk(const char* url, const std::map<std::string, std::str
     post->userData = userData;
     post->sentAt = now();
     auto done = [post](const ZuHttpReply& reply) { ZuHttpManager::onHttpPostDone(*post, reply); };
-    if (transport())
-        transport()(url, zu_http_form_body(fields), kZuHttpTimeoutMs, done);
-    else
-        sendThroughEngine(url, zu_http_form_body(fields), kZuHttpTimeoutMs, done);
+    sendThroughEngine(url, zu_http_form_body(fields), kZuHttpTimeoutMs, done);
     return true;
 }
 
@@ -423,6 +415,5 @@ void ZuHttpManager::onManagerPostDoneHalt(float) { engine::Director::getInstance
 
 // --- seams ---------------------------------------------------------------------------------
 
-void zu_http_set_transport(ZuHttpTransport t) { transport() = std::move(t); }
 void zu_ad_reset_run() { run() = RunState(); }
 bool zu_ad_halt_scheduled() { return run().haltScheduled; }

@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/LaunchOptions.h"
 
 #ifndef BERRYWICK_ANDROID_PACKAGE
 #define BERRYWICK_ANDROID_PACKAGE "com.berrywick.game"
@@ -49,6 +48,12 @@ bool setOne(ZuBridgeSettings& s, const std::string& key, const std::string& valu
     }
     problem = "unknown setting \"" + key + "\"";
     return false;
+}
+
+using Overrides = std::vector<std::pair<std::string, std::string>>;
+Overrides& overrides() {
+    static Overrides o;
+    return o;
 }
 
 std::unique_ptr<ZuBridgeSettings>& current() {
@@ -120,7 +125,7 @@ const ZuBridgeSettings& zu_bridge_settings() {
         auto* files = engine::FileUtils::getInstance();
         if (files->isFileExist(kZuBridgeSettingsFile)) text = files->getStringFromFile(kZuBridgeSettingsFile);
         std::vector<std::string> problems;
-        zu_bridge_settings_apply(*s, text, engine::LaunchOptions::current().settings, problems);
+        zu_bridge_settings_apply(*s, text, overrides(), problems);
         for (const auto& p : problems) ENGINE_LOGW(kTag, "%s: %s", kZuBridgeSettingsFile, p.c_str());
         ENGINE_LOGI(kTag, "app %s, report %s", s->app_id.c_str(),
                     s->report_url.empty() ? "off (no report_url)" : s->report_url.c_str());
@@ -133,3 +138,8 @@ void zu_bridge_settings_set(const ZuBridgeSettings& settings) {
 }
 
 void zu_bridge_settings_reset() { current().reset(); }
+
+void zu_bridge_settings_set_overrides(std::vector<std::pair<std::string, std::string>> settings) {
+    overrides() = std::move(settings);
+    current().reset();
+}

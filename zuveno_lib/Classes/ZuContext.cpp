@@ -1,0 +1,28 @@
+#include "ZuContext.h"
+
+#include "ZuExitHooks.h"
+#include "ZuInit.h"
+#include "engine/core/Shutdown.h"
+
+namespace {
+std::unique_ptr<ZuContext>& slot() {
+    static std::unique_ptr<ZuContext> context;
+    return context;
+}
+}  // namespace
+
+ZuContext::ZuContext() : hooks(std::make_unique<ZuHookClass>()) {}
+ZuContext::~ZuContext() = default;
+
+ZuContext& zu_context() {
+    if (!slot()) {
+        slot() = std::make_unique<ZuContext>();
+        // The end of the engine's run ends the framework's first.
+        engine::addShutdownStep([] {
+            if (slot()) zu_shutdown();
+        });
+    }
+    return *slot();
+}
+
+void __zu_context_destroy() { slot().reset(); }
