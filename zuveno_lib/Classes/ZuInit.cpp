@@ -5,15 +5,7 @@
 
 #include "ZuContext.h"
 #include "ZuGbkTexts.h"
-#include "ZuIni.h"
-#include "ZuLabelBMFont.h"
-#include "ZuParticle.h"
-#include "ZuPlist.h"
-#include "ZuRand.h"
 #include "ZuScene.h"
-#include "ZuStore.h"
-#include "bridge/ZuAds.h"
-#include "bridge/ZuBridgeSettings.h"
 #include "ZuLayout.h"
 #include "ZuPlatform.h"
 #include "ZuServices.h"
@@ -77,21 +69,23 @@ void __zu_init_reset() {
 }
 
 void zu_shutdown() {
+    ZuContext& c = zu_context();
     // The hooks first, while the store, the director and the caches they use are still there.
-    zu_context().hooks->runAll();
-    __zu_scene_stack_reset();
-    __zu_particle_templates_reset();
-    __zu_plist_reset_for_tests();
-    __zu_fnt_deltas_reset();
-    __zu_layout_settings_reset();
-    __zu_ini_reset();
-    zu_ad_reset_run();
-    ZuHttpManager::destroyShared();
-    zu_bridge_settings_set_overrides({});
-    zu_bridge_settings_reset();
-    zu_platform_reset_settings();
-    zu_iap_set_backend(nullptr);
-    zu_rand_reset();
+    c.hooks->runAll();
+    // Then each part back to program start, in the order the context lists them.
+    c.scenes.reset();
+    c.particles.reset();
+    c.menu.reset();
+    c.scissor.reset();
+    c.sheets.reset();
+    c.fonts.reset();
+    c.layout.reset();
+    c.ini.reset();
+    c.ads.reset();
+    c.share.reset();
+    c.identity.reset();
+    c.store.reset();
+    c.rand.reset();
     __zu_context_destroy();
     s_zu_init_called = false;
     g_last_scene_created_file = nullptr;

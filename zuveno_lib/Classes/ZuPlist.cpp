@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "ZuContext.h"
 #include "ZuUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -38,16 +39,26 @@ constexpr const char* kFormat3Unsupported =
     "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6 \xb2\xbb\xd6\xa7\xb3\xd6 plist \xb8\xf1\xca\xbd format==3, %s"
     "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6";
 
-struct Registry {
-    std::set<std::string> registered;
-    std::map<std::string, std::string> owner;  // frame name (plain and "1") -> sheet
-    bool duplicateCheck = true;
+}  // namespace
+
+// The sheets' part of the framework's run: the registry, the positions of the loaded sheets
+// and the cache of whole resource files.
+struct ZuSheetState {
+    struct Registry {
+        std::set<std::string> registered;
+        std::map<std::string, std::string> owner;  // frame name (plain and "1") -> sheet
+        bool duplicateCheck = true;
+    };
+    Registry registry;
+    ZuPositionsOfPlist* positions = nullptr;  // owned
+    std::map<std::string, ZuFileCache> fileCache;
+    bool fileCacheHooked = false;
+    ~ZuSheetState();
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
+namespace {
+using Registry = ZuSheetState::Registry;
+Registry& registry() { return zu_context().sheets.get().registry; }
 
 // Expands `name` into file names: itself when first or last is -1, otherwise a printf format
 // with one integer conversion for first..last. Names longer than 511 characters are dropped.
@@ -144,10 +155,7 @@ struct ZuPositionsOfPlist::Impl {
 };
 
 namespace {
-ZuPositionsOfPlist*& sharedPositions() {
-    static ZuPositionsOfPlist* p = nullptr;
-    return p;
-}
+ZuPositionsOfPlist*& sharedPositions() { return zu_context().sheets.get().positions; }
 }  // namespace
 
 ZuPositionsOfPlist::ZuPositionsOfPlist() : impl_(new Impl()) {}
@@ -310,23 +318,24 @@ void zu_plist_remove_unused_png1() {
 
 // ----- resource file cache -------------------------------------------------------------------
 
-namespace {
-std::map<std::string, ZuFileCache>& fileCache() {
-    static std::map<std::string, ZuFileCache> c;
-    return c;
+ZuSheetState::~ZuSheetState() {
+    delete positions;
+    for (auto& kv : fileCache) std::free(kv.second.data);
 }
-bool g_fileCacheHooked = false;
+
+namespace {
+std::map<std::string, ZuFileCache>& fileCache() { return zu_context().sheets.get().fileCache; }
 
 void freeFileCache(void*) {
     for (auto& kv : fileCache()) std::free(kv.second.data);
     fileCache().clear();
-    g_fileCacheHooked = false;
+    zu_context().sheets.get().fileCacheHooked = false;
 }
 }  // namespace
 
 ZuFileCache zu_get_resource_file_cache(const char* name) {
-    if (!g_fileCacheHooked) {
-        g_fileCacheHooked = true;
+    if (!zu_context().sheets.get().fileCacheHooked) {
+        zu_context().sheets.get().fileCacheHooked = true;
         zu_atexit(freeFileCache, nullptr);
     }
     std::string key = name ? name : "";

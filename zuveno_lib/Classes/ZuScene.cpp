@@ -1,5 +1,6 @@
 #include "ZuScene.h"
 
+#include "ZuContext.h"
 #include "ZuInit.h"
 #include "ZuLayout.h"
 #include "ZuMenu.h"
@@ -35,17 +36,26 @@ constexpr size_t kMaxEntries = 12;
 constexpr float kBackSlideDuration = 0.5f;
 constexpr float kBackSlideGap = 8.0f;
 
-std::vector<PUSH_INFO>& record() {
-    static std::vector<PUSH_INFO> r;
-    return r;
-}
-bool g_exitHookRegistered = false;
-
 void keep(PUSH_INFO& e, ZuScene* scene) {
     engine::safeRetain(scene);
     engine::safeRelease(e.scene);
     e.scene = scene;
 }
+
+}  // namespace
+
+// The scene stack's part of the framework's run: the record (each entry's scene retained).
+struct ZuSceneStackState {
+    std::vector<PUSH_INFO> record;
+    bool exitHookRegistered = false;
+    ~ZuSceneStackState() {
+        for (auto& e : record) keep(e, nullptr);
+    }
+};
+
+namespace {
+
+std::vector<PUSH_INFO>& record() { return zu_context().scenes.get().record; }
 
 void shutDown(engine::Scene* s) {
     if (!s) return;
@@ -54,7 +64,6 @@ void shutDown(engine::Scene* s) {
 }
 
 void exitHook(void*) {
-    g_exitHookRegistered = false;  // a new run registers it again
     auto& r = record();
     for (size_t i = 0; i + 1 < r.size(); ++i) {
         shutDown(r[i].scene);
@@ -164,8 +173,9 @@ ZuScene* zu_get_launch_scene(ZuSceneCreator creator) { return creator ? creator(
 void zu_set_first_scene_stack_item(ZuScene* scene) {
     auto& r = record();
     if (!r.empty() || !scene) return;
-    if (!g_exitHookRegistered) {
-        g_exitHookRegistered = true;
+    bool& registered = zu_context().scenes.get().exitHookRegistered;
+    if (!registered) {
+        registered = true;
         zu_atexit(exitHook, nullptr);
     }
     r.push_back(PUSH_INFO{SLIDE_NORMAL, 0, 0, nullptr, scene->getSceneName()});
@@ -343,10 +353,7 @@ std::vector<std::string> zu_get_scene_stack_name_array() {
 
 const std::vector<PUSH_INFO>& __zu_scene_stack() { return record(); }
 
-void __zu_scene_stack_reset() {
-    for (auto& e : record()) keep(e, nullptr);
-    record().clear();
-}
+void __zu_scene_stack_reset() { zu_context().scenes.reset(); }
 
 void zu_try_pop_scene(engine::Layer* layer) {
     Director* d = Director::getInstance();

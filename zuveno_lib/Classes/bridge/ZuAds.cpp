@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "ZuContext.h"
 #include "bridge/ZuBridgeFramework.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatform.h"
@@ -33,10 +34,19 @@ struct RunState {
     bool warnedNoServer = false;
     std::vector<ZuHouseAd> houseAds;
 };
-RunState& run() {
-    static RunState s;
-    return s;
-}
+}  // namespace
+
+// The ads' part of the framework's run: the run's timing and house ads, the liveness token of
+// the report's requests (pending answers die with it) and the shared answer receiver.
+struct ZuAdRunState {
+    RunState run;
+    engine::HttpOwner owner;
+    engine::RefPtr<ZuHttpManager> manager;
+};
+
+namespace {
+ZuAdRunState& st() { return zu_context().ads.get(); }
+RunState& run() { return st().run; }
 
 long long now() { return zu_now(); }
 
@@ -83,10 +93,7 @@ std::string tripleEncode(const std::string& word) {
 }
 
 // Completions for a report die with the ads' owner token, never with a dangling target.
-engine::HttpOwner& httpOwner() {
-    static engine::HttpOwner owner;
-    return owner;
-}
+engine::HttpOwner& httpOwner() { return st().owner; }
 
 void sendThroughEngine(const std::string& url, const std::string& body, int timeoutMs,
                        std::function<void(const ZuHttpReply&)> done) {
@@ -112,7 +119,7 @@ void sendThroughEngine(const std::string& url, const std::string& body, int time
 // --- start-up ------------------------------------------------------------------------------
 
 void call_zu_callback() {
-    static bool called = false;
+    bool& called = zu_context().callbackDone;
     if (called) return;
     called = true;
     if (zu_callback)
@@ -319,10 +326,7 @@ ZuReplyMap zu_parse_reply(const std::string& body) {
 // --- the answer ----------------------------------------------------------------------------
 
 namespace {
-engine::RefPtr<ZuHttpManager>& sharedManager() {
-    static engine::RefPtr<ZuHttpManager> m;
-    return m;
-}
+engine::RefPtr<ZuHttpManager>& sharedManager() { return st().manager; }
 }  // namespace
 
 ZuHttpManager* ZuHttpManager::shared() {

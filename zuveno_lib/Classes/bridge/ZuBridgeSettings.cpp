@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ZuContext.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -50,16 +51,19 @@ bool setOne(ZuBridgeSettings& s, const std::string& key, const std::string& valu
     return false;
 }
 
-using Overrides = std::vector<std::pair<std::string, std::string>>;
-Overrides& overrides() {
-    static Overrides o;
-    return o;
-}
+}  // namespace
 
-std::unique_ptr<ZuBridgeSettings>& current() {
-    static std::unique_ptr<ZuBridgeSettings> settings;
-    return settings;
-}
+// The identity settings of the framework's run and the program's overrides of them.
+struct ZuBridgeSettingsState {
+    std::unique_ptr<ZuBridgeSettings> current;
+    std::vector<std::pair<std::string, std::string>> overrides;
+};
+
+namespace {
+using Overrides = std::vector<std::pair<std::string, std::string>>;
+Overrides& overrides() { return zu_context().identity.get().overrides; }
+
+std::unique_ptr<ZuBridgeSettings>& current() { return zu_context().identity.get().current; }
 }  // namespace
 
 ZuBridgeSettings ZuBridgeSettings::defaults() {
