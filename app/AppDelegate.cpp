@@ -5,7 +5,7 @@
 #include "ZuPlist.h"
 #include "ZuRand.h"
 #include "ZuScene.h"
-#include "ZuUtils.h"
+#include "ZuVersion.h"
 #include "csRun.h"
 #include "engine/core/Director.h"
 #include "engine/io/AudioEngine.h"

@@ -246,6 +246,10 @@ int DesktopWindow::run(Application& app) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
+    const std::string title = SDL_GetWindowTitle(impl_->window);
+    uint64_t statsStart = last;
+    int statsFrames = 0;
+    bool statsShown = false;
     while (!impl_->quit && !d->isEnded()) {
         pumpEvents(app);
         if (impl_->quit) break;
@@ -268,6 +272,21 @@ int DesktopWindow::run(Application& app) {
         d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
         SDL_GL_SwapWindow(impl_->window);
         ++frames;
+        // The director's statistics switch shows the frame rate in the title, once a second.
+        ++statsFrames;
+        if (d->isDisplayStats() && static_cast<double>(now - statsStart) >= freq) {
+            char text[64];
+            std::snprintf(text, sizeof text, " (%.0f fps)", statsFrames * freq / static_cast<double>(now - statsStart));
+            SDL_SetWindowTitle(impl_->window, (title + text).c_str());
+            statsShown = true;
+        } else if (!d->isDisplayStats() && statsShown) {
+            SDL_SetWindowTitle(impl_->window, title.c_str());
+            statsShown = false;
+        }
+        if (static_cast<double>(now - statsStart) >= freq) {
+            statsStart = now;
+            statsFrames = 0;
+        }
         if (options_.frames > 0 && frames >= options_.frames) break;
     }
     close();

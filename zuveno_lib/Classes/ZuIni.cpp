@@ -11,9 +11,9 @@
 #include "ZuContext.h"
 #include "ZuData.h"
 #include "ZuGbkTexts.h"
+#include "ZuMessage.h"
 #include "ZuRand.h"
 #include "ZuText.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
 
 // The INI files and switches of the framework's run.

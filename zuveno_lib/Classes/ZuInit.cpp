@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "ZuContext.h"
+#include "ZuExitHooks.h"
 #include "ZuGbkTexts.h"
+#include "ZuMessage.h"
 #include "ZuScene.h"
 #include "ZuLayout.h"
-#include "ZuPlatform.h"
 #include "ZuServices.h"
-#include "ZuUtils.h"
+#include "bridge/ZuAds.h"
+#include "bridge/ZuPlatform.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

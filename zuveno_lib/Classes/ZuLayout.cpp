@@ -6,8 +6,9 @@
 #include "ZuContext.h"
 #include "ZuGbkTexts.h"
 #include "ZuInit.h"
+#include "ZuKeyTips.h"
+#include "ZuMessage.h"
 #include "ZuPlist.h"
-#include "ZuUtils.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 

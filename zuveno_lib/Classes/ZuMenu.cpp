@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "ZuContext.h"
+#include "ZuGbkTexts.h"
 #include "ZuInit.h"
 #include "ZuLayout.h"
+#include "ZuMessage.h"
 #include "ZuPlist.h"
 #include "ZuScrollView.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
@@ -19,8 +20,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kMissingFrame =
-    "\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal\xcd\xbc\xcf\xf1\xd5\xd2\xb2\xbb\xb5\xbd: %s\xa1\xa3";
 
 }  // namespace
 
@@ -94,7 +93,7 @@ ZuMenu* ZuMenu::create(const char* sheet, const char* normal, const char* select
     for (int i = 0; i < 3; ++i) {
         images[i] = engine::Sprite::createWithSpriteFrameName(names[i]);
         if (!images[i]) {
-            zu_msg_gbk("", kMissingFrame, names[i]);
+            zu_msg_gbk("", kZuGbkMissingFrame, names[i]);
             engine::Director::getInstance()->end();
             return nullptr;
         }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ZuContext.h"
-#include "ZuUtils.h"
+#include "ZuExitHooks.h"
 
 // The particle templates of the framework's run.
 struct ZuParticleState {

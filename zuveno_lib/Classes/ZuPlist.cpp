@@ -7,7 +7,9 @@
 #include <set>
 
 #include "ZuContext.h"
-#include "ZuUtils.h"
+#include "ZuExitHooks.h"
+#include "ZuGbkTexts.h"
+#include "ZuMessage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -28,16 +30,6 @@ using engine::Vec2;
 
 namespace {
 
-// GBK texts of the registry's messages.
-constexpr const char* kRegDuplicateHead =
-    "\xb5\xf7\xd3\xc3zu_reg_plist()\xca\xb1\xa3\xac\xb3\xf6\xcf\xd6\xc1\xcb\xb4\xf3\xce\xca\xcc\xe2, plist=";
-constexpr const char* kRegDuplicateIn = "\xd2\xd1\xb4\xe6\xd4\xda\xd3\xda";  // "already in"
-constexpr const char* kSameNameOtherSheet =
-    "ERROR\xa3\xba\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6\xcf\xe0\xcd\xacSpriteName\xa3\xac\xb2\xbb\xcd\xac\xb5\xc4plist"
-    "\xa1\xa3sprite1 %s, plist1 %s, plist2 %s";
-constexpr const char* kFormat3Unsupported =
-    "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6 \xb2\xbb\xd6\xa7\xb3\xd6 plist \xb8\xf1\xca\xbd format==3, %s"
-    "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6";
 
 }  // namespace
 
@@ -120,7 +112,7 @@ void zu_reg_plist(const char* name, int first, int last) {
             for (const std::string& key : {kv.first, kv.first + "1"}) {
                 auto it = r.owner.find(key);
                 if (it != r.owner.end()) {
-                    std::string text = std::string(kRegDuplicateHead) + file + ", png=" + key + kRegDuplicateIn + it->second;
+                    std::string text = std::string(kZuGbkRegDuplicateHead) + file + ", png=" + key + kZuGbkRegDuplicateIn + it->second;
                     zu_msg_gbk("", "%s", text.c_str());
                     return;
                 }
@@ -230,7 +222,7 @@ void ZuPositionsOfPlist::addPng1s(const char* sheet, const ValueMap& contents, e
             source = Size(static_cast<float>(std::abs(engine::valueAt(d, "originalWidth").asInt())),
                           static_cast<float>(std::abs(engine::valueAt(d, "originalHeight").asInt())));
         } else if (format == 3) {
-            zu_msg_gbk("", kFormat3Unsupported, sheet);
+            zu_msg_gbk("", kZuGbkFormat3Unsupported, sheet);
             engine::Director::getInstance()->end();
             return;
         }
@@ -248,7 +240,7 @@ void ZuPositionsOfPlist::addPng1s(const char* sheet, const ValueMap& contents, e
             for (const std::string& name : {k, k1}) {
                 auto it = impl_->owners.find(name);
                 if (it != impl_->owners.end() && it->second != sheet) {
-                    zu_msg_gbk("", kSameNameOtherSheet, name.c_str(), sheet, it->second.c_str());
+                    zu_msg_gbk("", kZuGbkSameNameOtherSheet, name.c_str(), sheet, it->second.c_str());
                     engine::Director::getInstance()->end();
                     return;
                 }

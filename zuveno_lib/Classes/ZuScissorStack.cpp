@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "ZuContext.h"
+#include "ZuExitHooks.h"
 #include "ZuLayout.h"
-#include "ZuUtils.h"
+#include "ZuMessage.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"

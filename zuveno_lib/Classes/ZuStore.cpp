@@ -2,8 +2,8 @@
 
 #include "ZuContext.h"
 #include "ZuInit.h"
+#include "ZuMessage.h"
 #include "ZuText.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
 
 // The store back end of the framework's run.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ZuContext.h"
+#include "ZuVersion.h"
 #include "bridge/ZuBridgeFramework.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatform.h"
@@ -268,8 +269,8 @@ void zu_manager_send() {
     };
     std::map<std::string, std::string> fields;
     for (const auto& g : getters) fields[g.first] = zu_wchar_to_gbk(g.second());
-    fields["zu_major"] = kZuFrameworkMajor;
-    fields["zu_minor"] = kZuFrameworkMinor;
+    fields["zu_major"] = std::to_string(kZuVersionMajor);
+    fields["zu_minor"] = std::to_string(kZuVersionMinor);
     zu_http_send_post_gbk(url.c_str(), fields, ZuHttpManager::shared(), &ZuHttpManager::onManagerPostDone, nullptr);
 }
 

@@ -24,8 +24,6 @@ constexpr int kZuQuietStartSeconds = 300;
 constexpr int kZuReportSecondsNoHouseAds = 300;
 constexpr int kZuReportSecondsWithHouseAds = 21600;
 constexpr int kZuHttpTimeoutMs = 10000;
-constexpr const char* kZuFrameworkMajor = "2";
-constexpr const char* kZuFrameworkMinor = "168";
 
 struct ZuAdSettings {
     bool server_ad = true;
