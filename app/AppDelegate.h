@@ -16,6 +16,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    const char* windowTitle() const override { return "Berrywick"; }
 
 private:
     ZuScene* (*firstScreen_)();

@@ -9,6 +9,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    const char* windowTitle() const override { return "Engine demo"; }
 };
 
 // The demo scene: "background", a "box" that glides left and right, a spinning "spinner", a

@@ -19,6 +19,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    const char* windowTitle() const override { return "Engine gallery"; }
 
     // Builds page `index` (0-based, wraps around).
     static Scene* createPage(int index);

@@ -10,6 +10,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ void shutdown() {
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     FileUtils::destroyInstance();
+    ParticleSystem::restartSeeds();
     MessageBox::setBackend(nullptr);
     MessageBox::clearShown();
     UrlOpener::setCurrent(nullptr);

@@ -14,8 +14,8 @@ void addShutdownStep(std::function<void()> step);
 // In this order: the steps above; audio; HTTP (transfers aborted, the worker thread joined);
 // the director (scenes, scheduler, actions, touch and key dispatch); the key-value store
 // (flushed and closed, so that SQLite folds its -wal and -shm files into the database); the
-// sprite-frame and texture caches; file utilities; the message box's back end and list; the
-// URL opener. Main thread; not from inside a frame. Calling it again does nothing new.
+// sprite-frame and texture caches; file utilities; the particle systems' seed order; the
+// message box's back end and list; the URL opener. Main thread; not from inside a frame. Calling it again does nothing new.
 void shutdown();
 
 }  // namespace engine

@@ -50,7 +50,7 @@ void DesktopWindow::initialSize(int screenWidth, int screenHeight, int& width, i
     height = std::max(height, 200);
 }
 
-bool DesktopWindow::open(std::string& error) {
+bool DesktopWindow::open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -78,7 +78,7 @@ bool DesktopWindow::open(std::string& error) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 1400};
         initialSize(usable.w, usable.h, w, h);
     }
-    impl_->window = SDL_CreateWindow("Berrywick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    impl_->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -232,13 +232,13 @@ void DesktopWindow::pumpEvents(Application& app) {
 
 int DesktopWindow::run(Application& app) {
     std::string error;
-    if (!open(error)) {
-        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+    if (!open(app.windowTitle(), error)) {
+        std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         close();
         return 2;
     }
     if (!app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "berrywick: the application did not start\n");
+        std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());
         close();
         return 2;
     }

@@ -29,7 +29,7 @@ public:
     static void initialSize(int screenWidth, int screenHeight, int& width, int& height);
 
 private:
-    bool open(std::string& error);
+    bool open(const char* title, std::string& error);
     void close();
     void pumpEvents(Application& app);
     void syncFrameSize();

@@ -51,6 +51,10 @@ bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, 
         value = argv[++i];
         return true;
     };
+    if (argc > 0 && argv[0] && *argv[0]) {
+        std::string name = argv[0];
+        o.programName = name.substr(name.find_last_of('/') + 1);
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], v;
         if (a == "--headless") {

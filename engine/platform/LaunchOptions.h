@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::string treePath;           // --tree: scene tree written after the last frame
     std::string render = "null";    // --render null|offscreen
     int windowWidth = 0, windowHeight = 0;  // --window WxH (desktop)
+    std::string programName = "engine";     // argv[0] without its folder: the prefix of messages
 
     // Takes the engine's switches (and their values) out of argv[1..]; every other argument goes
     // to `rest`, in order. On a bad value of an engine switch returns false and sets `error`

@@ -112,6 +112,7 @@ public:
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
+    const char* windowTitle() const override { return "Probe"; }
     std::string title;
     bool boxesShown = false;
 };
@@ -127,7 +128,7 @@ TEST(DesktopWindow, ShowsTheFrameRateWhenAskedAndBoxesWhileOpen) {
         ASSERT_EQ(window.run(app), 0);
     }
     EXPECT_NE(app.title.find(" fps)"), std::string::npos) << app.title;
-    EXPECT_EQ(app.title.rfind("Berrywick (", 0), 0u) << app.title;
+    EXPECT_EQ(app.title.rfind("Probe (", 0), 0u) << app.title << ": the application names its window";
     EXPECT_TRUE(app.boxesShown) << "the window shows message boxes while it is open";
     EXPECT_EQ(MessageBox::getBackend(), nullptr) << "and no more once it closed";
     Director::destroyInstance();

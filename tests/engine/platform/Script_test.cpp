@@ -62,6 +62,7 @@ TEST(LaunchOptions, ParsesTheHeadlessSwitchesAndHandsTheRestOnInOrder) {
     std::string error;
     ASSERT_TRUE(LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, o, rest, error)) << error;
     EXPECT_EQ(rest, (std::vector<std::string>{"--levels", "3-4", "--set", "a=b", "--help"}));
+    EXPECT_EQ(o.programName, "berrywick");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_TRUE(o.hasSeed);
