@@ -9,6 +9,7 @@ std::unique_ptr<ZuContext>& slot() {
     static std::unique_ptr<ZuContext> context;
     return context;
 }
+bool g_shutdownStepAdded = false;
 }  // namespace
 
 ZuContext::ZuContext() : hooks(std::make_unique<ZuHookClass>()) {}
@@ -18,9 +19,13 @@ ZuContext& zu_context() {
     if (!slot()) {
         slot() = std::make_unique<ZuContext>();
         // The end of the engine's run ends the framework's first.
-        engine::addShutdownStep([] {
-            if (slot()) zu_shutdown();
-        });
+        if (!g_shutdownStepAdded) {
+            g_shutdownStepAdded = true;
+            engine::addShutdownStep([] {
+                g_shutdownStepAdded = false;
+                if (slot()) zu_shutdown();
+            });
+        }
     }
     return *slot();
 }

@@ -89,3 +89,5 @@ struct ZuContext {
 
 // The run's context, made on first use. Never null.
 ZuContext& zu_context();
+// Destroys the context (zu_shutdown's last step; the parts are empty by then).
+void __zu_context_destroy();

@@ -6,9 +6,9 @@
 #include "ZuContext.h"
 #include "ZuExitHooks.h"
 #include "ZuGbkTexts.h"
+#include "ZuLayout.h"
 #include "ZuMessage.h"
 #include "ZuScene.h"
-#include "ZuLayout.h"
 #include "ZuServices.h"
 #include "bridge/ZuAds.h"
 #include "bridge/ZuPlatform.h"
@@ -20,10 +20,7 @@
 
 bool s_zu_init_called = false;
 
-void __zu_context_destroy();
-
 namespace {
-
 // A C library without multi-byte support in its formatter would mangle the framework's GBK
 // texts; this catches it at start.
 void checkCharacterSet() {

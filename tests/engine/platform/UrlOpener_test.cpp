@@ -1,14 +1,16 @@
 // The URL opener: the recording double, and SDL's opener for real with a stand-in browser
-// (SDL hands the address to xdg-open, which this test puts first on the PATH).
+// (SDL starts xdg-open with the address, and this test puts its own first on the PATH).
 #include "engine/platform/UrlOpener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/engine/io/TempDir.h"
 
@@ -44,8 +46,14 @@ TEST(UrlOpener, SdlHandsTheAddressToTheSystemsOpenerAsOneArgument) {
     bool ok = opener.open("https://example.org/a b;$(reboot)");
     setenv("PATH", saved.c_str(), 1);
     ASSERT_TRUE(ok);
-    std::ifstream in(log);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), "1|https://example.org/a b;$(reboot)\n") << "one argument, never through a shell";
+    // SDL does not wait for the opener itself, only until it started.
+    std::string got;
+    for (int i = 0; i < 500 && got.find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        got = text.str();
+    }
+    EXPECT_EQ(got, "1|https://example.org/a b;$(reboot)\n") << "one argument, never through a shell";
 }
