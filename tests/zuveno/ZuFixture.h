@@ -28,12 +28,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         pixelFormat_ = engine::Texture2D::defaultAlphaPixelFormat();
-        __zu_init_reset();
-        __zu_layout_settings_reset();
-        __zu_utils_reset();
-        __zu_ini_reset();
-        ZuPositionsOfPlist::purgeZuPositionsOfPlist();
-        zu_iap_set_backend(nullptr);
+        zu_shutdown();  // a fresh run of the framework, whatever the last test left
         now_ = 1700000000LL * 1000000;
         __zu_set_now_source([this] { return now_; });
         engine::MessageBox::setBackend(nullptr);
@@ -56,8 +51,6 @@ protected:
     void TearDown() override {
         // The framework's run ends first: its exit hooks free what the test made.
         zu_shutdown();
-        zu_iap_set_backend(nullptr);
-        ZuPositionsOfPlist::purgeZuPositionsOfPlist();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         engine::Texture2D::setDefaultAlphaPixelFormat(pixelFormat_);
