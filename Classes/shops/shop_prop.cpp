@@ -274,7 +274,7 @@ void shop_prop::buildPacks() {
         b->setPosition(corner + offsets[k]);
         char text[16];
         std::snprintf(text, sizeof text, "%d", PropsNum(tagFirstPack + k));
-        prices_[k] = addLabel(text, kFont64, b->getPosition() + Vec2(20, 5));
+        prices_[k] = addLabel(text, kFont64, b->getPosition() + Vec2(25, 5));
         shop_overlay::colourPrice(prices_[k], PropsNum(tagFirstPack + k));
         std::snprintf(text, sizeof text, "X%d", packSizes[k]);
         if (ZuLabelBMFont* size = addLabel(text, kFont64, Vec2(corner.x + 155, b->getPositionY()))) {
