@@ -63,6 +63,11 @@ void shop_prop::open(unsigned page, int prop) {
     create();
 }
 
+void shop_prop::open_prop(int prop) {
+    prop = clampInt(prop, 0, propCount - 1);
+    open(shop_lg::isPropUnlocked(prop) ? pagePacks : pageLocked, prop);
+}
+
 void shop_prop::create() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (prop_flags.empty() || !scene) return;

@@ -63,6 +63,8 @@ public:
     // Empties the stack, pushes `page`, sets DATA::m_prop_tag to `prop` when it is 0 or more and
     // shows the page. The board's prop requests are open((mode + 1) * 0x1000, prop).
     static void open(unsigned page, int prop = -1);
+    // The page of one prop: its packs when it is unlocked, else the unlock offer.
+    static void open_prop(int prop);
     static bool isPage(unsigned code);
 
     // Prices: unlocking prop (0..5), the pack of that tag for this overlay's prop, the uses in a

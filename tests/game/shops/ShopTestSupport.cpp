@@ -4,6 +4,7 @@
 
 #include "ZuLabelBMFont.h"
 #include "ZuMenu.h"
+#include "ZuParticle.h"
 #include "ZuPlist.h"
 #include "ZuRand.h"
 #include "ZuScene.h"
@@ -51,6 +52,8 @@ void ShopFixture::SetUp() {
 
 void ShopFixture::TearDown() {
     shop_prop::prop_flags.clear();
+    __zu_particle_templates_reset();
+    __zu_fnt_deltas_reset();
     zu_setNewestSceneForMenu(nullptr);
     __zu_plist_reset_for_tests();
     ZuFixture::TearDown();

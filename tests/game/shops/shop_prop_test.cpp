@@ -297,6 +297,15 @@ TEST_F(ShopPropTest, BoardRequestsOpenThePageOfTheirModeAndUnknownOnesNothing) {
     EXPECT_TRUE(stack().empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("no page 0x7000"), std::string::npos);
+    // The pre-level screen's prop buttons open the packs or the unlock offer.
+    rec().propUnlocked[3] = 1;
+    for (int prop : {3, 4}) {
+        shop_prop::open_prop(prop);
+        settle();
+        ASSERT_NE(shop_prop::prop_ct, nullptr);
+        EXPECT_EQ(shop_prop::prop_ct->page(), prop == 3 ? shop_prop::pagePacks : shop_prop::pageLocked);
+        EXPECT_EQ(shop_prop::prop_ct->prop(), prop);
+    }
     // A prop index past the last reads as the last prop.
     shop_prop::open(shop_prop::pageLocked, 9);
     settle();
