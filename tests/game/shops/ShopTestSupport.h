@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ZuScene.h"
 #include "tests/zuveno/ZuFixture.h"
 
 class ZuMenu;
-class ZuScene;
 
 namespace shoptest {
 

@@ -6,6 +6,8 @@
 
 #include "ZuData.h"
 #include "ZuLabelBMFont.h"
+#include "ZuInit.h"
+#include "ZuLayout.h"
 #include "ZuMenu.h"
 #include "engine/io/UserDefault.h"
 #include "player/PageData.h"
@@ -355,6 +357,49 @@ TEST_F(ShopPropTest, NothingOpensWithAnEmptyStackOrNoRunningScene) {
     shop_prop::create();
     EXPECT_EQ(shop_prop::prop_ct, nullptr);
     EXPECT_TRUE(all("shop_prop").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A screen layer below the shops that counts the touches reaching it.
+class TouchCounter : public engine::Layer {
+public:
+    bool onTouchBegan(engine::Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
+TEST_F(ShopPropTest, NoTapReachesTheScreenBelowAnOpenShopOnAnyWindowShape) {
+    for (float h : {1280.0f, 1700.0f, 1024.0f}) {
+        SCOPED_TRACE(h);
+        __zu_init_reset();
+        __zu_layout_settings_reset();
+        setScreen(768, h);
+        newScreen();
+        auto* below = new TouchCounter();
+        below->init();
+        below->autorelease();
+        below->setTouchEnabled(true);
+        scene_->addChild(below);
+        shop_prop::open(shop_prop::pageList);
+        settle();
+        for (engine::Vec2 at : {zu_view_at(0.02, 0.01), zu_view_at(0.98, 0.01), zu_view_at(0.5, 0.005)}) {
+            int id = touchId_++;
+            touchBegin(id, at.x, at.y);
+            touchEnd(id, at.x, at.y);
+        }
+        EXPECT_EQ(below->touches, 0);
+        shop_prop::prop_ct->end_prop();
+        settle();
+        engine::Vec2 at = zu_view_at(0.5, 0.005);
+        touchBegin(touchId_, at.x, at.y);
+        touchEnd(touchId_++, at.x, at.y);
+        EXPECT_EQ(below->touches, 1) << "once the shop has gone";
+    }
 }
 
 }  // namespace
