@@ -22,7 +22,7 @@ inline void quiet() {
     done = true;
     const char* keep = std::getenv("FUZZ_LOG");
     if (!(keep && *keep && *keep != '0')) engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+    engine::MessageBox::setBackend(nullptr);
 }
 
 // A fresh, empty memory store behind UserDefault.

@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "ZuData.h"
+#include "ZuInit.h"
 #include "engine/core/Director.h"
 #include "level/LASTEP.h"
 #include "player/csZuStepStore.h"
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t* entries = shareTstep();
     // A level played: some entries move as the level description would move them.
     for (int i = 0; i < LASTEP::recordSize; i += 797) entries[i] += 3;
-    engine::Director::destroyInstance();  // the exit hook smooths and saves
+    zu_shutdown();  // the exit hook smooths and saves
+    engine::Director::destroyInstance();
 
     std::vector<uint8_t> saved;
     if (!csZuStepStore::shared()->load(LASTEP::key, saved) || saved.size() != size_t(LASTEP::recordSize)) {

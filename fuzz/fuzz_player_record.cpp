@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "ZuData.h"
+#include "ZuInit.h"
 #include "ZuRand.h"
 #include "engine/core/Director.h"
 #include "player/PageData.h"
@@ -48,11 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pdata_type before;
     std::memcpy(&before, r, sizeof before);
 
-    engine::Director::destroyInstance();  // the exit hook saves and releases the record
+    zu_shutdown();  // the exit hook saves and releases the record
+    engine::Director::destroyInstance();
     if (PageData::exists()) std::abort();
     engine::Director::getInstance();
     const pdata_type* again = PageData::shareDatac();
     if (std::memcmp(again, &before, sizeof before) != 0) std::abort();
+    zu_shutdown();
     engine::Director::destroyInstance();
     __zu_set_now_source(nullptr);
     return 0;

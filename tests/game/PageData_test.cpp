@@ -11,6 +11,7 @@
 
 #include "EngineFixture.h"
 #include "ZuData.h"
+#include "ZuInit.h"
 #include "base/zu_rand.h"
 #include "engine/io/UserDefault.h"
 #include "level/csGD.h"
@@ -47,7 +48,8 @@ protected:
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
-        engine::Director::destroyInstance();  // runs the exit hooks: the record is saved and released
+        zu_shutdown();  // runs the exit hooks: the record is saved and released
+        engine::Director::destroyInstance();
         EXPECT_FALSE(PageData::exists());
         UserDefault::destroyInstance();
         __zu_set_now_source(nullptr);
@@ -56,6 +58,7 @@ protected:
     // Program exit and a new launch on the same store file.
     void restart() {
         director()->setRenderer(nullptr);
+        zu_shutdown();
         engine::Director::destroyInstance();
         ASSERT_FALSE(PageData::exists());
         UserDefault::destroyInstance();
@@ -213,6 +216,7 @@ TEST_F(PageDataTest, AShortLongOrUnreadableRecordGivesTheDefaultRecordAndALogLin
 TEST_F(PageDataTest, ARecordLostWithAnEmptiedStoreIsAWarning) {
     shop_lg::add_golds(500);
     director()->setRenderer(nullptr);
+    zu_shutdown();
     engine::Director::destroyInstance();
     UserDefault::destroyInstance();
     for (const char* extra : {"", "-wal", "-shm"}) std::remove(dir_.file(std::string("store.sqlite3") + extra).c_str());
@@ -259,7 +263,7 @@ TEST_F(PageDataTest, ASaveTheStoreRefusesIsRetriedAndMadeGoodLater) {
     store->refusals = 0;
     shop_lg::add_props(2, 1);  // no save of its own
     director()->setRenderer(nullptr);
-    engine::Director::destroyInstance();  // the exit hook saves
+    zu_shutdown();  // the exit hook saves
     EXPECT_FALSE(PageData::savePending());
     EXPECT_EQ(storedInt(816), 150);
     EXPECT_EQ(storedInt(820 + 2 * 4), 1);
