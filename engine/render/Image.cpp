@@ -67,6 +67,26 @@ bool withoutEmptyDataChunks(const uint8_t* bytes, size_t size, std::vector<uint8
     return found;
 }
 
+// The decoder sizes its image-data buffer from each chunk's length field before it reads the
+// chunk, so a few bytes claiming a 2 GB chunk cost 2 GB. A chunk before IEND that claims more
+// bytes than the file holds is a file cut short or damaged: refused here, with nothing decoded.
+// Data after IEND is ignored, as PNG readers do.
+bool chunksFit(const uint8_t* bytes, size_t size, std::string& error) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return true;  // not a PNG: not ours to check
+    size_t pos = 8;
+    while (pos < size) {
+        if (size - pos < 12 || bigEndian32(bytes + pos) > size - pos - 12) {
+            error = "truncated PNG chunk at byte " + std::to_string(pos);
+            return false;
+        }
+        uint32_t length = bigEndian32(bytes + pos);
+        if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + size_t(length);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
@@ -79,6 +99,7 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
         error = "image data too large";
         return false;
     }
+    if (!chunksFit(bytes, size, error)) return false;
     std::vector<uint8_t> cleaned;
     if (withoutEmptyDataChunks(bytes, size, cleaned)) {
         bytes = cleaned.data();

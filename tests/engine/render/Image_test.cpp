@@ -61,3 +61,29 @@ TEST(Image, EmptyDataChunkBeforeThePixelsDecodesTheSamePicture) {
     EXPECT_EQ(plain.rgba[0], 255);
     EXPECT_EQ(plain.rgba[7], 255);
 }
+
+// A chunk that claims more bytes than the file holds: the decoder would size its buffer from the
+// claim (2 GB from a 72-byte file, found by fuzzing), so such a file is refused before decoding;
+// bytes after IEND are ignored, as before.
+TEST(Image, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    const std::string good = twoByTwo(false);
+    const std::string withoutEnd = good.substr(0, good.size() - 12);
+    struct Case {
+        const char* what;
+        std::string png;
+    } cases[] = {
+        {"a data chunk claiming 2 GB", withoutEnd + std::string("\x7e\x18\x00\x0fIDATx\x9c", 10)},
+        {"a chunk cut inside its CRC", good.substr(0, good.size() - 14)},
+        {"a chunk header cut short", withoutEnd + std::string("\x00\x00", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image;
+        std::string error;
+        EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(c.png.data()), c.png.size(), image, error));
+        EXPECT_NE(error.find("truncated PNG chunk"), std::string::npos) << error;
+        EXPECT_TRUE(image.empty());
+    }
+    std::string trailing = good + "junk after the end";
+    EXPECT_EQ(decode(trailing).rgba, decode(good).rgba);
+}
