@@ -6,6 +6,7 @@
 
 #include "AppDelegate.h"
 #include "EngineDemo.h"
+#include "board/csBoardHarness.h"
 #include "csInterim.h"
 #include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
@@ -17,6 +18,11 @@
 #include "engine/platform/LaunchOptions.h"
 
 int main(int argc, char** argv) {
+    if (csBoardHarness::wanted(argc, argv)) {
+        return csBoardHarness::main(
+            argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
+            stdout, stderr);
+    }
     engine::LaunchOptions options;
     std::string error;
     if (!engine::LaunchOptions::parse(argc, argv, options, error)) {

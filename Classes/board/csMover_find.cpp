@@ -1,0 +1,258 @@
+// The board engine's searches: groups to clear, possible moves, the move evaluator.
+#include <algorithm>
+
+#include "base/h_permutation.h"
+#include "base/zu_rand.h"
+#include "board/csMover.h"
+
+namespace {
+inline int idx(const h_pos& p) { return p.x + 9 * p.y; }
+inline bool inside(const h_pos& p) { return static_cast<unsigned>(p.x) <= 8u && static_cast<unsigned>(p.y) <= 8u; }
+}  // namespace
+
+void csMover::game_find(cell_set& result, const h_pos& cell, unsigned stamp) {
+    result.clear();
+    csCandy* start = pieces[cell].candy;
+    if (!start || !start->isCandy() || start->stamp == stamp) return;
+    const int t = start->type;
+    // Flood fill over 4-neighbours of the same matchable type.
+    bool inC[81] = {};
+    h_pos stack[81];
+    h_pos comp[81];
+    int top = 0, n = 0;
+    inC[idx(cell)] = true;
+    stack[top++] = cell;
+    comp[n++] = cell;
+    while (top > 0) {
+        const h_pos p = stack[--top];
+        const h_pos next[4] = {h_pos(p.x - 1, p.y), h_pos(p.x, p.y + 1), h_pos(p.x + 1, p.y), h_pos(p.x, p.y - 1)};
+        for (const h_pos& q : next) {
+            if (!inside(q) || inC[idx(q)] || mtype(q) != t) continue;
+            inC[idx(q)] = true;
+            stack[top++] = q;
+            comp[n++] = q;
+        }
+    }
+    for (int i = 0; i < n; ++i) pieces[comp[i]].candy->stamp = stamp;
+    if (n < 3) return;
+    auto in = [&inC](int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8 && inC[x + 9 * y]; };
+    // Exactly the cells of the component that lie in a straight run of three or more.
+    for (int i = 0; i < n; ++i) {
+        const int x = comp[i].x, y = comp[i].y;
+        const bool horizontal = (in(x + 1, y) && in(x + 2, y)) || (in(x - 1, y) && in(x + 1, y)) ||
+                                (in(x - 1, y) && in(x - 2, y));
+        const bool vertical = (in(x, y + 1) && in(x, y + 2)) || (in(x, y - 1) && in(x, y + 1)) ||
+                              (in(x, y - 1) && in(x, y - 2));
+        if (horizontal || vertical) result.insert(comp[i]);
+    }
+}
+
+bool csMover::game_hempty() {
+    if (emptyVersion_ != version_) {
+        int n = 0;
+        for (int i = 0; i < cellOrder->size(); ++i)
+            if (!pieces[(*cellOrder)[i]].candy) ++n;
+        emptyCells = n;
+        emptyVersion_ = version_;
+    }
+    return emptyCells != 0;
+}
+
+void csMover::game_find() {
+    const unsigned stamp = frame & 0x7FFFu;
+    matchRing.clear();
+    if (started && game_hempty()) return;
+    // A board that has not changed since a pass found nothing holds nothing now either.
+    if (started && quietVersion_ == version_) return;
+    for (int i = 0; i < cellOrder->size(); ++i) {
+        game_find(scratch_, (*cellOrder)[i], stamp);
+        if (scratch_.size() >= 3) {
+            cell_set& slot = matchRing.items[matchRing.tail];
+            slot.swap(scratch_);
+            matchRing.tail = (matchRing.tail + 1) & (matchRing.capacity - 1);
+            scratch_.clear();
+        }
+    }
+    if (matchRing.empty()) quietVersion_ = version_;
+}
+
+void csMover::fgood_one(cell_set& set, const h_pos& cell, bool firstTypeOnly) {
+    set.clear();
+    if (!mtype(cell)) return;
+    const h_pos N[4] = {h_pos(cell.x, cell.y - 1), h_pos(cell.x - 1, cell.y), h_pos(cell.x + 1, cell.y),
+                        h_pos(cell.x, cell.y + 1)};
+    const h_pos F[4] = {h_pos(cell.x, cell.y - 2), h_pos(cell.x - 2, cell.y), h_pos(cell.x + 2, cell.y),
+                        h_pos(cell.x, cell.y + 2)};
+    int count[8] = {};
+    int mask[8] = {};
+    for (int i = 0; i < 4; ++i) {
+        int t = mtype(N[i]);
+        if (!t) continue;
+        count[t] += 1;
+        mask[t] |= 1 << i;
+        if (mtype(F[i]) == t) mask[t] |= 1 << (4 + i);
+    }
+    const int* order = h_permutation<1, 7>::share().getValue();
+    for (int k = 0; k < 7; ++k) {
+        const int t = order[k];
+        if (count[t] < 2) continue;
+        for (int i = 0; i < 4; ++i) {
+            if (mask[t] & (1 << i)) set.insert(N[i]);
+            if (mask[t] & (1 << (4 + i))) set.insert(F[i]);
+        }
+        // Two neighbours of one type with nothing in line beyond are no move; a later type
+        // in the order may still be one, so the search goes on unless asked to stop.
+        if (set.size() >= 3 || firstTypeOnly) return;
+        set.clear();
+    }
+}
+
+void csMover::game_fgood(cell_set& set, const h_pos& cell) { fgood_one(set, cell, false); }
+
+std::vector<std::pair<h_pos, h_pos>> csMover::legal_swaps() {
+    std::vector<std::pair<h_pos, h_pos>> out;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const h_pos a(x, y);
+            if (!pieces[a].candy) continue;
+            // Each 4-neighbour pair once (right and up), then the diagonal swaps the drag rules
+            // allow from this cell at the shape's edges.
+            const h_pos r(x + 1, y), u(x, y + 1);
+            if (pieces[r].candy) out.emplace_back(a, r);
+            if (pieces[u].candy) out.emplace_back(a, u);
+            const bool left = !exists(h_pos(x - 1, y)), up = !exists(h_pos(x, y + 1)),
+                       right = !exists(h_pos(x + 1, y)), down = !exists(h_pos(x, y - 1));
+            h_pos d = a;
+            if (!left && right) {
+                if (up) {
+                    d = h_pos(x + 1, y + 1);
+                } else if (down) {
+                    d = h_pos(x + 1, y - 1);
+                }
+            } else if (left && !up) {
+                if (down) d = h_pos(x - 1, y - 1);
+            } else if (left && up) {
+                d = h_pos(x - 1, y + 1);
+            }
+            if (d != a && pieces[d].candy) out.emplace_back(a, d);
+        }
+    }
+    return out;
+}
+
+void csMover::fgood_fallback(cell_set& s) {
+    s.clear();
+    // Goal-icon pieces act on their own: types 1 and 2 by a tap, type 3 beside any fruit.
+    for (int i = 0; i < cellOrder->size(); ++i) {
+        const h_pos c = (*cellOrder)[i];
+        csCandy* p = pieces[c].candy;
+        if (!p || p->flag != 3) continue;
+        bool acts = p->type == 1 || p->type == 2;
+        if (p->type == 3) {
+            const h_pos n[4] = {h_pos(c.x - 1, c.y), h_pos(c.x + 1, c.y), h_pos(c.x, c.y - 1), h_pos(c.x, c.y + 1)};
+            for (const h_pos& q : n) acts = acts || mtype(q) != 0;
+        }
+        if (acts) {
+            s.insert(c);
+            fgoodFound_ = true;
+            return;
+        }
+    }
+    // Then every swap the touch rules allow (through food, beside holes, diagonally), tried as
+    // the swap itself would try it.
+    cell_set trial;
+    for (const auto& sw : legal_swaps()) {
+        trial_swap(sw.first, sw.second, trial);
+        if (trial.size() >= 3) {
+            s = trial;
+            s.insert(sw.first);
+            s.insert(sw.second);
+            fgoodFound_ = true;
+            return;
+        }
+    }
+}
+
+csMover::cell_set& csMover::game_fgood() {
+    csBoardState& st = csBoardState::share();
+    cell_set& s = st.fgoodSet;
+    s.clear();
+    fgoodFound_ = false;
+    const int n = cellOrder->size();
+    for (int k = 0; k < n; ++k) {
+        st.fgoodIndex = st.fgoodIndex + 1;
+        if (st.fgoodIndex >= n) st.fgoodIndex = 0;
+        game_fgood(s, (*cellOrder)[st.fgoodIndex]);
+        if (s.size() >= 3) {
+            fgoodFound_ = true;
+            return s;
+        }
+    }
+    fgood_fallback(s);
+    return s;
+}
+
+void csMover::game_fgood(const h_pos& cell, fgood_type& result, bool byCount) {
+    result = fgood_type();
+    csCandy* piece = pieces[cell].candy;
+    if (piece && piece->flag == 3) {
+        if (piece->type == 1 || piece->type == 2) {
+            result.found = true;
+            result.from = result.to = cell;
+            result.count = 9;
+            result.value = 16;
+            return;
+        }
+        h_pos n;
+        switch (zu_rand() & 3u) {
+            case 2: n = h_pos(cell.x, cell.y - 1); break;
+            case 3: n = h_pos(cell.x + 1, cell.y); break;
+            case 1: n = h_pos(cell.x, cell.y + 1); break;
+            default: n = h_pos(cell.x - 1, cell.y); break;
+        }
+        if (mtype(n)) {
+            result.found = true;
+            result.from = cell;
+            result.to = n;
+            result.count = 9;
+            result.value = 16;
+        }
+        return;
+    }
+    if (!mtype(cell)) return;
+    const h_pos N[4] = {h_pos(cell.x, cell.y - 1), h_pos(cell.x - 1, cell.y), h_pos(cell.x + 1, cell.y),
+                        h_pos(cell.x, cell.y + 1)};
+    int count[8] = {};
+    for (int i = 0; i < 4; ++i) count[mtype(N[i])] += 1;
+    bool three = false;
+    for (int t = 1; t <= 7; ++t) three = three || count[t] >= 3;
+    // The shuffled order of the design's pair case is drawn as it always was, so a seed replays.
+    if (!three) h_permutation<1, 7>::share().getValue();
+    // Each candidate is scored by what the swap really clears: the piece that moves in is
+    // counted once, in its new cell, and a swap that forms no line is no candidate.
+    int bestJ = -1, bestC = 0, bestV = 0;
+    cell_set cleared;
+    for (int j = 0; j < 4; ++j) {
+        if (!mtype(N[j])) continue;
+        trial_swap(cell, N[j], cleared);
+        if (cleared.size() < 3) continue;
+        int c = static_cast<int>(cleared.size()), v = 0;
+        for (const h_pos& q : cleared) v += pieces[q].candy->lt;
+        bool better;
+        if (bestJ < 0) {
+            better = true;
+        } else if (byCount) {
+            better = c > bestC || (c == bestC && v > bestV);
+        } else {
+            better = v > bestV || (v == bestV && c > bestC);
+        }
+        if (better) bestJ = j, bestC = c, bestV = v;
+    }
+    if (bestJ < 0) return;
+    result.found = true;
+    result.from = cell;
+    result.to = N[bestJ];
+    result.count = static_cast<uint8_t>(bestC);
+    result.value = static_cast<uint8_t>(bestV);
+    result.type = mtype(N[bestJ]);
+}
