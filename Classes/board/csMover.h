@@ -216,6 +216,8 @@ public:
     int reshuffles() const { return reshuffles_; }
     // Counts changes of the cells' pieces; a search of an unchanged board is not repeated.
     unsigned boardVersion() const { return version_; }
+    // Tells the board its cells changed outside its own operations (a test writing kinds).
+    void boardChanged() { ++version_; }
 
 protected:
     // Cell sets of the one search pass, re-used so a pass allocates nothing when it finds nothing.
