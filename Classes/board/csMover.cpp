@@ -123,7 +123,8 @@ Vec2 csMover::propButtonPos(int i) const {
 void csMover::place_prop_buttons() {
     for (int i = 0; i < 6; ++i) {
         char name[24];
-        std::snprintf(name, sizeof name, "p4-%02d.png1", i + 1);
+        // The art ships the six buttons as layers 4..9 of page 4 (2 and 3 are the board and strip).
+        std::snprintf(name, sizeof name, "p4-%02d.png1", i + propButtonFirstFrame);
         ZuSprite* button = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, name);
         propButtons[i] = button;
         Vec2 at = propButtonPos(i);

@@ -117,6 +117,7 @@ public:
     static constexpr int propWeights[6] = {1, 2, 2, 1, 3, 3};
     static constexpr int reshuffleWeight = 3;
     static constexpr int propButtonTag = 404;
+    static constexpr int propButtonFirstFrame = 4;
     static constexpr int dragIconTag = 301;
 
     csMover();
