@@ -340,6 +340,9 @@ int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFacto
                 }
                 r.a = good[chosen].first;
                 r.b = good[chosen].second;
+                // A touch that starts on a goal icon uses it instead of dragging: start from the fruit.
+                csCandy* first = b->pieces[r.a].candy;
+                if (first && first->flag == 3) std::swap(r.a, r.b);
                 r.played = true;
                 drag(driver, r.a, r.b);
             }
