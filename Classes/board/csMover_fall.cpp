@@ -4,6 +4,7 @@
 
 #include "base/h_permutation.h"
 #include "base/zu_rand.h"
+#include "board/csBoardActions.h"
 #include "board/csMover.h"
 #include "engine/actions/Actions.h"
 #include "helpers/hNode.h"
@@ -119,7 +120,7 @@ void csMover::game_drpc(csCandy* piece) {
     } else if (!(f == 3 && t >= 1 && t <= 3)) {
         score += 8888;
     }
-    piece->runAction(engine::Sequence::create(engine::DelayTime::create(1.8f), hNode::make_rfun(piece)));
+    piece->runAction(csRemoveAfter::create(1.8f));
 }
 
 void csMover::game_push(const h_pos& cell, csCandy* piece) {

@@ -5,45 +5,44 @@
 #include "base/zu_rand.h"
 #include "board/csMover.h"
 
-namespace {
-inline int idx(const h_pos& p) { return p.x + 9 * p.y; }
-inline bool inside(const h_pos& p) { return static_cast<unsigned>(p.x) <= 8u && static_cast<unsigned>(p.y) <= 8u; }
-}  // namespace
-
 void csMover::game_find(cell_set& result, const h_pos& cell, unsigned stamp) {
     result.clear();
     csCandy* start = pieces[cell].candy;
     if (!start || !start->isCandy() || start->stamp == stamp) return;
     const int t = start->type;
-    // Flood fill over 4-neighbours of the same matchable type.
+    // Flood fill over 4-neighbours of the same matchable type (cells as indexes x + 9 y).
     bool inC[81] = {};
-    h_pos stack[81];
-    h_pos comp[81];
+    int stack[81];
+    int comp[81];
     int top = 0, n = 0;
-    inC[idx(cell)] = true;
-    stack[top++] = cell;
-    comp[n++] = cell;
+    const int first = cell.x + 9 * cell.y;
+    inC[first] = true;
+    stack[top++] = first;
+    comp[n++] = first;
     while (top > 0) {
-        const h_pos p = stack[--top];
-        const h_pos next[4] = {h_pos(p.x - 1, p.y), h_pos(p.x, p.y + 1), h_pos(p.x + 1, p.y), h_pos(p.x, p.y - 1)};
-        for (const h_pos& q : next) {
-            if (!inside(q) || inC[idx(q)] || mtype(q) != t) continue;
-            inC[idx(q)] = true;
+        const int p = stack[--top];
+        const int x = p % 9, y = p / 9;
+        const int next[4] = {x > 0 ? p - 1 : -1, y < 8 ? p + 9 : -1, x < 8 ? p + 1 : -1, y > 0 ? p - 9 : -1};
+        for (int q : next) {
+            if (q < 0 || inC[q]) continue;
+            csCandy* c = pieces.cells[q].candy;
+            if (!c || !c->isCandy() || c->type != t) continue;
+            inC[q] = true;
             stack[top++] = q;
             comp[n++] = q;
         }
     }
-    for (int i = 0; i < n; ++i) pieces[comp[i]].candy->stamp = stamp;
+    for (int i = 0; i < n; ++i) pieces.cells[comp[i]].candy->stamp = stamp;
     if (n < 3) return;
     auto in = [&inC](int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8 && inC[x + 9 * y]; };
     // Exactly the cells of the component that lie in a straight run of three or more.
     for (int i = 0; i < n; ++i) {
-        const int x = comp[i].x, y = comp[i].y;
+        const int x = comp[i] % 9, y = comp[i] / 9;
         const bool horizontal = (in(x + 1, y) && in(x + 2, y)) || (in(x - 1, y) && in(x + 1, y)) ||
                                 (in(x - 1, y) && in(x - 2, y));
         const bool vertical = (in(x, y + 1) && in(x, y + 2)) || (in(x, y - 1) && in(x, y + 1)) ||
                               (in(x, y - 1) && in(x, y - 2));
-        if (horizontal || vertical) result.insert(comp[i]);
+        if (horizontal || vertical) result.insert(h_pos(x, y));
     }
 }
 

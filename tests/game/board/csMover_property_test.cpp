@@ -16,7 +16,9 @@ protected:
         // Full board.
         for (int i = 0; i < board->cellOrder->size(); ++i) {
             const h_pos c = (*board->cellOrder)[i];
-            if (board->exists(c)) EXPECT_NE(board->pieces[c].candy, nullptr) << c.x << "," << c.y;
+            if (board->exists(c)) {
+                EXPECT_NE(board->pieces[c].candy, nullptr) << c.x << "," << c.y;
+            }
         }
         // No ready line (a fresh pass, not the loop's remembered one).
         board->boardChanged();
