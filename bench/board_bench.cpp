@@ -99,6 +99,8 @@ void settledMove(benchmark::State& state, float dt) {
 
 void BM_SettledMoveCollapsed(benchmark::State& state) { settledMove(state, 0.2f); }
 BENCHMARK(BM_SettledMoveCollapsed)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+// The same first 20 moves every run, for instruction counts that compare.
+BENCHMARK(BM_SettledMoveCollapsed)->Name("BM_SettledMoveCollapsed20")->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_SettledMovePlayed(benchmark::State& state) { settledMove(state, 1.0f / 60); }
 BENCHMARK(BM_SettledMovePlayed)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -11,12 +11,16 @@ void csMover::game_find(cell_set& result, const h_pos& cell, unsigned stamp) {
     if (!start || !start->isCandy() || start->stamp == stamp) return;
     const int t = start->type;
     // Flood fill over 4-neighbours of the same matchable type (cells as indexes x + 9 y).
-    bool inC[81] = {};
+    if (++fillNumber_ == 0) {
+        for (unsigned& m : fillMark_) m = 0;
+        fillNumber_ = 1;
+    }
+    const unsigned mark = fillNumber_;
     int stack[81];
     int comp[81];
     int top = 0, n = 0;
     const int first = cell.x + 9 * cell.y;
-    inC[first] = true;
+    fillMark_[first] = mark;
     stack[top++] = first;
     comp[n++] = first;
     while (top > 0) {
@@ -24,17 +28,19 @@ void csMover::game_find(cell_set& result, const h_pos& cell, unsigned stamp) {
         const int x = p % 9, y = p / 9;
         const int next[4] = {x > 0 ? p - 1 : -1, y < 8 ? p + 9 : -1, x < 8 ? p + 1 : -1, y > 0 ? p - 9 : -1};
         for (int q : next) {
-            if (q < 0 || inC[q]) continue;
+            if (q < 0 || fillMark_[q] == mark) continue;
             csCandy* c = pieces.cells[q].candy;
             if (!c || !c->isCandy() || c->type != t) continue;
-            inC[q] = true;
+            fillMark_[q] = mark;
             stack[top++] = q;
             comp[n++] = q;
         }
     }
     for (int i = 0; i < n; ++i) pieces.cells[comp[i]].candy->stamp = stamp;
+    std::copy(comp, comp + n, comp_);
+    compSize_ = n;
     if (n < 3) return;
-    auto in = [&inC](int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8 && inC[x + 9 * y]; };
+    auto in = [this, mark](int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8 && fillMark_[x + 9 * y] == mark; };
     // Exactly the cells of the component that lie in a straight run of three or more.
     for (int i = 0; i < n; ++i) {
         const int x = comp[i] % 9, y = comp[i] / 9;
@@ -47,12 +53,12 @@ void csMover::game_find(cell_set& result, const h_pos& cell, unsigned stamp) {
 }
 
 bool csMover::game_hempty() {
-    if (emptyVersion_ != version_) {
+    if (!emptyKnown_) {
         int n = 0;
         for (int i = 0; i < cellOrder->size(); ++i)
             if (!pieces[(*cellOrder)[i]].candy) ++n;
         emptyCells = n;
-        emptyVersion_ = version_;
+        emptyKnown_ = true;
     }
     return emptyCells != 0;
 }
@@ -63,15 +69,41 @@ void csMover::game_find() {
     if (started && game_hempty()) return;
     // A board that has not changed since a pass found nothing holds nothing now either.
     if (started && quietVersion_ == version_) return;
-    for (int i = 0; i < cellOrder->size(); ++i) {
-        game_find(scratch_, (*cellOrder)[i], stamp);
-        if (scratch_.size() >= 3) {
-            cell_set& slot = matchRing.items[matchRing.tail];
-            slot.swap(scratch_);
-            matchRing.tail = (matchRing.tail + 1) & (matchRing.capacity - 1);
+    auto push = [this]() {
+        cell_set& slot = matchRing.items[matchRing.tail];
+        slot.swap(scratch_);
+        matchRing.tail = (matchRing.tail + 1) & (matchRing.capacity - 1);
+        scratch_.clear();
+    };
+    if (!started || allDirty_) {
+        for (int i = 0; i < cellOrder->size(); ++i) {
+            game_find(scratch_, (*cellOrder)[i], stamp);
+            if (scratch_.size() >= 3) push();
+        }
+    } else {
+        // Only groups through a changed cell can be new. They go into the ring in the order a
+        // pass over every cell would find them: by the first of their cells in cellOrder.
+        struct found {
+            int key;
+            cell_set cells;
+        };
+        std::vector<found> groups;
+        for (int k = 0; k < dirtyCount_; ++k) {
+            const int i = dirtyList_[k];
+            game_find(scratch_, h_pos(i % 9, i / 9), stamp);
+            if (scratch_.size() < 3) continue;
+            int key = 81;
+            for (int j = 0; j < compSize_; ++j) key = std::min(key, orderIndex_[comp_[j]]);
+            groups.push_back(found{key, std::move(scratch_)});
             scratch_.clear();
         }
+        std::sort(groups.begin(), groups.end(), [](const found& a, const found& b) { return a.key < b.key; });
+        for (found& g : groups) {
+            scratch_.swap(g.cells);
+            push();
+        }
     }
+    clearDirty();
     if (matchRing.empty()) quietVersion_ = version_;
 }
 

@@ -188,7 +188,7 @@ void csMover::game_flush(float) {
         piecesMade -= 1;
         pieces[c].candy = nullptr;
     }
-    ++version_;
+    boardChanged();
     // Kept pieces go back on random empty cells (food keeps its row). A bounded number of draws,
     // then the first free cell in order, so a crowded row cannot hang the reshuffle.
     auto place = [this](csCandy* p, const h_pos& c) {
@@ -249,7 +249,7 @@ void csMover::game_flush(float) {
         pieces[c].candy = p;
         p->pos = c;
     }
-    ++version_;
+    boardChanged();
     for (int i = 0; i < n; ++i) {
         const h_pos c = (*cellOrder)[i];
         csCandy* p = pieces[c].candy;
