@@ -17,8 +17,9 @@
 #include "base/POS.h"
 #include "base/zu_rand.h"
 #include "board/csBoard.h"
-#include "board/csBoardState.h"
+#include "csRun.h"
 #include "engine/core/Director.h"
+#include "engine/core/Shutdown.h"
 #include "engine/io/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/MemoryKeyValueStore.h"
@@ -38,7 +39,7 @@ struct BoardRun {
 
     explicit BoardRun(bool gles) {
         engine::Director::destroyInstance();
-        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+        engine::MessageBox::setBackend(nullptr);
         // Decoding sounds is the audio engine's work, not the board's.
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
         engine::FileUtils::getInstance()->setResourceRoot(BERRYWICK_BENCH_ASSETS);
@@ -52,7 +53,6 @@ struct BoardRun {
         d->setRenderer(renderer.get());
         for (const char* sheet : {"p1.plist", "p2.plist", "p3.plist", "p4.plist", "menu.plist"})
             zu_reg_plist(sheet, -1, -1);
-        csBoardState::reset();
         zu_srand(zu_fixed_seed(3, 0));
         PageData::shareInstance();
         share_sgd()->setData(0);
@@ -63,8 +63,8 @@ struct BoardRun {
         settle(1.0f / 60);
     }
     ~BoardRun() {
-        engine::Director::destroyInstance();
-        __zu_scene_stack_reset();
+        engine::shutdown();
+        csEndRun();
     }
     void settle(float dt) {
         engine::Director* d = engine::Director::getInstance();
