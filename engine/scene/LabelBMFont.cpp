@@ -89,6 +89,7 @@ void LabelBMFont::relayout() {
     o.alignment = alignment_;
     o.imageOffset = imageOffset_;
     layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
+    localValid_ = false;
     setContentSize(layout_.size);
 }
 
@@ -108,37 +109,56 @@ void LabelBMFont::setAlignment(TextAlignment alignment) {
     relayout();
 }
 
-void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
-    if (!font_ || layout_.glyphs.empty() || displayedOpacity_ == 0) return;
-    Color4B c(displayedColor_, displayedOpacity_);
-    if (opacityModifyRGB_) {
-        c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
-        c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
-        c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
-    }
-    // One batch per page, in page order.
+void LabelBMFont::buildLocalQuads() {
+    local_.clear();
+    pageEnds_.clear();
     for (size_t page = 0; page < font_->pages.size(); ++page) {
         Texture2D* tex = font_->pages[page].get();
         const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
-        vertices_.clear();
         for (const GlyphPlacement& g : layout_.glyphs) {
             if (static_cast<size_t>(g.page) != page || g.quad.size.width <= 0 || g.quad.size.height <= 0) continue;
             const Rect& q = g.quad;
             const Rect& t = g.textureRect;
             float u0 = t.minX() / tw, u1 = t.maxX() / tw, v0 = t.minY() / th, v1 = t.maxY() / th;
             Vertex v[4];
-            v[0].pos = m.apply(Vec2(q.minX(), q.minY())); v[0].u = u0; v[0].v = v1;
-            v[1].pos = m.apply(Vec2(q.maxX(), q.minY())); v[1].u = u1; v[1].v = v1;
-            v[2].pos = m.apply(Vec2(q.minX(), q.maxY())); v[2].u = u0; v[2].v = v0;
-            v[3].pos = m.apply(Vec2(q.maxX(), q.maxY())); v[3].u = u1; v[3].v = v0;
-            for (auto& x : v) x.color = c;
-            vertices_.insert(vertices_.end(), v, v + 4);
+            v[0].pos = Vec2(q.minX(), q.minY()); v[0].u = u0; v[0].v = v1;
+            v[1].pos = Vec2(q.maxX(), q.minY()); v[1].u = u1; v[1].v = v1;
+            v[2].pos = Vec2(q.minX(), q.maxY()); v[2].u = u0; v[2].v = v0;
+            v[3].pos = Vec2(q.maxX(), q.maxY()); v[3].u = u1; v[3].v = v0;
+            local_.insert(local_.end(), v, v + 4);
         }
-        if (!vertices_.empty()) {
-            renderer.drawQuads(tex, vertices_.data(), vertices_.size() / 4,
+        pageEnds_.push_back(local_.size());
+    }
+    localValid_ = true;
+}
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
+    if (!font_ || layout_.glyphs.empty() || displayedOpacity_ == 0) return;
+    if (!localValid_) buildLocalQuads();
+    Color4B c(displayedColor_, displayedOpacity_);
+    if (opacityModifyRGB_) {
+        c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
+        c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
+        c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
+    }
+    vertices_.resize(local_.size());
+    for (size_t i = 0; i < local_.size(); ++i) {
+        vertices_[i].pos = m.apply(local_[i].pos);
+        vertices_[i].u = local_[i].u;
+        vertices_[i].v = local_[i].v;
+        vertices_[i].color = c;
+    }
+    // One batch per page, in page order.
+    size_t begin = 0;
+    for (size_t page = 0; page < pageEnds_.size(); ++page) {
+        const size_t end = pageEnds_[page];
+        if (end > begin) {
+            Texture2D* tex = font_->pages[page].get();
+            renderer.drawQuads(tex, vertices_.data() + begin, (end - begin) / 4,
                                tex->hasPremultipliedAlpha() ? blend_ : BlendFunc::kAlphaNonPremultiplied,
                                ProgramKind::PositionTextureColor, this);
         }
+        begin = end;
     }
 }
 

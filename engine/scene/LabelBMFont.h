@@ -66,6 +66,12 @@ private:
     BlendFunc blend_ = BlendFunc::kAlphaPremultiplied;
     bool opacityModifyRGB_ = true;
     std::vector<Vertex> vertices_;  // reused between frames
+    // The glyph quads in label space with their texture coordinates, page after page (page p
+    // holds [pageEnds_[p-1], pageEnds_[p])), built once per layout: a frame only transforms.
+    void buildLocalQuads();
+    std::vector<Vertex> local_;
+    std::vector<size_t> pageEnds_;
+    bool localValid_ = false;
 };
 
 }  // namespace engine

@@ -199,7 +199,11 @@ protected:
     void setDirty() { transformDirty_ = true; inverseDirty_ = true; }
     // Marks the start / end of a walk over children_.
     void beginWalk() { ++walkDepth_; }
-    void endWalk();
+    void endWalk() {
+        if (--walkDepth_ <= 0 && hasDetached_) dropDetached();
+    }
+    // Drops the children detached during a walk (their slots were left in place).
+    void dropDetached();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
