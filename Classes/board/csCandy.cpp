@@ -101,10 +101,10 @@ void csCandy::makeData() {
     }
 }
 
-void csCandy::makeLabel() {
+void csCandy::makeLabel(const char* text) {
     // Made on first use: most pieces never carry a number, and a label is the dearest part.
     if (label) return;
-    label = ZuLabelBMFont::create("", kFont);
+    label = ZuLabelBMFont::create(text, kFont);
     if (!label) return;
     label->setVisible(false);
     label->setPosition(s_ltp);
@@ -123,9 +123,10 @@ void csCandy::setLt(int n) {
         if (lt == 0) {
             if (label) label->setVisible(false);
         } else if (lt != before || !label || !label->isVisible()) {
-            makeLabel();
-            if (!label) return;
             char digit[2] = {static_cast<char>('0' + lt), 0};
+            // Made with its first digit, so it is laid out once.
+            makeLabel(digit);
+            if (!label) return;
             label->setString(digit);
             label->setVisible(true);
         }
@@ -159,17 +160,31 @@ void csCandy::setPos(const h_pos& cell, bool animated) {
     if (!animated) {
         setPosition(POS::_ptp(cell));
     } else {
-        engine::MoveTo* move = engine::MoveTo::create(kMoveTime, POS::_ptp(cell));
-        move->setTag(tagMove);
         moving = true;
         setScale(0.9f);
-        engine::FiniteTimeAction* settle = settleSequence();
-        if (settle) settle->setTag(tagSettle);
+        // Raised pieces keep their place on top; scale-locked ones skip the bounce.
+        const bool settle = !(raised && scaleLocked);
+        const bool reset = !raised, bounce = !scaleLocked;
+        // The kept actions are stopped here if they still run, so they can be set up again.
         stopAllActionsByTag(tagOther);
         stopAllActionsByTag(tagMove);
         stopAllActionsByTag(tagSettle);
-        runAction(move);
-        if (settle) runAction(settle);
+        if (!fall_) {
+            fall_ = csMoveTo::create(kMoveTime, POS::_ptp(cell));
+            fall_->setTag(tagMove);
+        } else {
+            fall_->reset(kMoveTime, POS::_ptp(cell));
+        }
+        runAction(fall_.get());
+        if (settle) {
+            if (!fallSettle_) {
+                fallSettle_ = csSettle::create(reset, bounce);
+                fallSettle_->setTag(tagSettle);
+            } else {
+                fallSettle_->reset(reset, bounce);
+            }
+            runAction(fallSettle_.get());
+        }
     }
     if (!raised && getParent()) getParent()->reorderChild(this, -cell.y);
 }

@@ -1,6 +1,8 @@
 #include "engine/scene/LabelBMFont.h"
 
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -14,6 +16,9 @@ namespace engine {
 struct LabelBMFont::Font {
     BMFontData data;
     std::vector<RefPtr<Texture2D>> pages;
+    // Layouts of short texts (digits, counters) already made with this font, by text and
+    // options: labels that show the same few strings again and again do not lay them out again.
+    mutable std::unordered_map<std::string, TextLayout> layouts;
 };
 
 namespace {
@@ -88,8 +93,34 @@ void LabelBMFont::relayout() {
     o.widthLimit = width_;
     o.alignment = alignment_;
     o.imageOffset = imageOffset_;
-    layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
     localValid_ = false;
+    constexpr size_t kShortText = 8, kKeptLayouts = 512;
+    if (text_.size() > kShortText) {
+        layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
+        setContentSize(layout_.size);
+        return;
+    }
+    std::string key = text_;
+    key.push_back('\0');
+    char opts[sizeof(float) * 3 + sizeof(int)];
+    const int align = static_cast<int>(alignment_);
+    std::memcpy(opts, &o.widthLimit, sizeof(float));
+    std::memcpy(opts + sizeof(float), &o.imageOffset.x, sizeof(float));
+    std::memcpy(opts + 2 * sizeof(float), &o.imageOffset.y, sizeof(float));
+    std::memcpy(opts + 3 * sizeof(float), &align, sizeof(int));
+    key.append(opts, sizeof opts);
+    auto& kept = font_->layouts;
+    auto it = kept.find(key);
+    if (it != kept.end()) {
+        layout_ = it->second;
+    } else {
+        layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
+        // A text with missing characters is laid out (and its warning logged) every time.
+        if (layout_.missing.empty()) {
+            if (kept.size() >= kKeptLayouts) kept.clear();
+            kept.emplace(std::move(key), layout_);
+        }
+    }
     setContentSize(layout_.size);
 }
 

@@ -241,6 +241,11 @@ private:
     bool reorderDirty_ = false;
     int walkDepth_ = 0;
     bool hasDetached_ = false;
+    // The action manager's record of this node's actions, kept on the node so a lookup needs
+    // no table; set and read by that manager only (others fall back to their own table).
+    friend class ActionManager;
+    void* actionEntry_ = nullptr;
+    const ActionManager* actionEntryOwner_ = nullptr;
 };
 
 }  // namespace engine
