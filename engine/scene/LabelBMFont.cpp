@@ -115,11 +115,8 @@ void LabelBMFont::relayout() {
         layout_ = it->second;
     } else {
         layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
-        // A text with missing characters is laid out (and its warning logged) every time.
-        if (layout_.missing.empty()) {
-            if (kept.size() >= kKeptLayouts) kept.clear();
-            kept.emplace(std::move(key), layout_);
-        }
+        if (kept.size() >= kKeptLayouts) kept.clear();
+        kept.emplace(std::move(key), layout_);
     }
     setContentSize(layout_.size);
 }
