@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ZuLabelBMFont.h"
 #include "ZuPlist.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "base/POS.h"
 #include "base/h_clamp.h"
@@ -89,8 +91,14 @@ void csCandy::makeData() {
     const char* frame = name(type, flag);
     // The registry's sheet lookup only when the frame is not loaded yet.
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (!frames->getSpriteFrameByName(frame)) zu_load_sheet_for_frame(nullptr, frame);
-    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame);
+    const std::string frameName(frame);
+    engine::SpriteFrame* found = frames->getSpriteFrameByName(frameName);
+    if (!found) zu_load_sheet_for_frame(nullptr, frame);
+    // A frame found under its own name makes the sprite at once; otherwise (a sheet just
+    // loaded, an alias, a missing frame) the lookup by name does it, and logs what is missing.
+    engine::Sprite* picture = found && found->getName() == frameName
+                                  ? engine::Sprite::createWithSpriteFrame(found)
+                                  : engine::Sprite::createWithSpriteFrameName(frameName);
     if (picture) {
         if (flag == 3 && picture->getContentSize().width > 0) picture->setScale(80.0f / picture->getContentSize().width);
         picture->setPosition(s_mp);

@@ -18,7 +18,7 @@ struct LabelBMFont::Font {
     std::vector<RefPtr<Texture2D>> pages;
     // Layouts of short texts (digits, counters) already made with this font, by text and
     // options: labels that show the same few strings again and again do not lay them out again.
-    mutable std::unordered_map<std::string, TextLayout> layouts;
+    mutable std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
 };
 
 namespace {
@@ -31,6 +31,11 @@ std::map<std::string, std::shared_ptr<const LabelBMFont::Font>>& fontCache() {
 }  // namespace
 
 void LabelBMFont::purgeCachedData() { fontCache().clear(); }
+
+std::shared_ptr<const TextLayout> LabelBMFont::noLayout() {
+    static const std::shared_ptr<const TextLayout> none = std::make_shared<const TextLayout>();
+    return none;
+}
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextAlignment alignment, const Vec2& imageOffset) {
@@ -96,8 +101,8 @@ void LabelBMFont::relayout() {
     localValid_ = false;
     constexpr size_t kShortText = 8, kKeptLayouts = 512;
     if (text_.size() > kShortText) {
-        layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
-        setContentSize(layout_.size);
+        layout_ = std::make_shared<const TextLayout>(BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str()));
+        setContentSize(layout_->size);
         return;
     }
     std::string key = text_;
@@ -114,11 +119,11 @@ void LabelBMFont::relayout() {
     if (it != kept.end()) {
         layout_ = it->second;
     } else {
-        layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
+        layout_ = std::make_shared<const TextLayout>(BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str()));
         if (kept.size() >= kKeptLayouts) kept.clear();
         kept.emplace(std::move(key), layout_);
     }
-    setContentSize(layout_.size);
+    setContentSize(layout_->size);
 }
 
 void LabelBMFont::setString(const std::string& text) {
@@ -143,7 +148,7 @@ void LabelBMFont::buildLocalQuads() {
     for (size_t page = 0; page < font_->pages.size(); ++page) {
         Texture2D* tex = font_->pages[page].get();
         const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
-        for (const GlyphPlacement& g : layout_.glyphs) {
+        for (const GlyphPlacement& g : layout_->glyphs) {
             if (static_cast<size_t>(g.page) != page || g.quad.size.width <= 0 || g.quad.size.height <= 0) continue;
             const Rect& q = g.quad;
             const Rect& t = g.textureRect;
@@ -161,7 +166,7 @@ void LabelBMFont::buildLocalQuads() {
 }
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
-    if (!font_ || layout_.glyphs.empty() || displayedOpacity_ == 0) return;
+    if (!font_ || layout_->glyphs.empty() || displayedOpacity_ == 0) return;
     if (!localValid_) buildLocalQuads();
     Color4B c(displayedColor_, displayedOpacity_);
     if (opacityModifyRGB_) {
