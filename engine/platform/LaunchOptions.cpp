@@ -1,6 +1,7 @@
 #include "engine/platform/LaunchOptions.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,7 +19,9 @@ bool parseFloatStrict(const std::string& text, float& out) {
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    // Beyond float range the cast below would be undefined, so such text is not a number here.
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -33,6 +33,14 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"wait -1", "line 1: wait must not be negative"},
         {"drag 0 0 1 1 nan", "line 1: bad number 'nan'"},
         {"tree", "line 1: tree takes one argument"},
+        // Values that used to wrap to zero frames or run for years.
+        {"wait 30000000", "line 1: wait is longer than 86400 seconds"},
+        {"wait 1e39", "line 1: bad number '1e39'"},
+        {"wait 86401", "line 1: wait is longer than 86400 seconds"},
+        {"tap 1e39 1e39", "line 1: bad number '1e39'"},
+        {"tap 1e30 5", "line 1: coordinate 1e30 is beyond +/-100000"},
+        {"drag 0 0 -200000 5 1", "line 1: coordinate -200000 is beyond +/-100000"},
+        {"drag 0 0 1 1 90000", "line 1: drag duration is longer than 86400 seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
