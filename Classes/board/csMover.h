@@ -182,6 +182,8 @@ public:
     void game_flush(float dt);
     // Starts the reshuffle sequence.
     void start_flush();
+    // Where prop button i sits (and where a touch picks its prop up).
+    engine::Vec2 propButtonPos(int i) const;
 
     // The arc path the game scene flies pieces along (autoreleased).
     static engine::ActionInterval* MoveAction(const engine::Vec2& from, const engine::Vec2& to, float duration,
@@ -238,5 +240,4 @@ private:
     void fgood_fallback(cell_set& s);
     void fgood_one(cell_set& set, const h_pos& cell, bool firstTypeOnly);
     void finish_flush();
-    engine::Vec2 propButtonPos(int i) const;
 };

@@ -14,6 +14,7 @@
 #include "base/zu_rand.h"
 #include "board/csBoard.h"
 #include "board/csBoardState.h"
+#include "level/LASTEP.h"
 #include "level/csGD.h"
 #include "player/PageData.h"
 #include "tests/zuveno/ZuFixture.h"
@@ -30,6 +31,7 @@ protected:
             zu_reg_plist(sheet, -1, -1);
         gametest::restartGenerator();
         csBoardState::reset();
+        LASTEP::setStore(&steps_);
         zu_srand(1234);
     }
     void TearDown() override {
@@ -38,6 +40,9 @@ protected:
         engine::Director::destroyInstance();
         __zu_scene_stack_reset();
         engine::AutoreleasePool::framePool().drain();
+        // The move history is process-wide: end this run of it so the next test starts afresh.
+        deleteTstep(shareTstep());
+        LASTEP::setStore(nullptr);
         ZuFixture::TearDown();
     }
 
@@ -45,7 +50,9 @@ protected:
     // and runs it until play has started.
     template <class Edit>
     csBoard* build(unsigned level, Edit edit, uint32_t seed = 1234) {
-        zu_srand(seed);
+        // Seeded as a run with a fixed seed seeds itself: small seeds alone give patterned first draws.
+        // Seed 0 goes on with the generator as it stands, as consecutive levels of one run do.
+        if (seed) zu_srand(zu_fixed_seed(seed, 0));
         PageData::shareInstance();
         csGD* gd = share_sgd();
         gd->setData(level);
@@ -170,6 +177,7 @@ protected:
     }
 
     csBoard* board = nullptr;
+    csMemoryStepStore steps_;
 };
 
 }  // namespace boardtest

@@ -124,7 +124,8 @@ TEST_F(Swapping, MovingPiecesAndReshufflesIgnoreTouches) {
 TEST_F(Swapping, AReshuffleEndsWithEveryPieceOnItsCellAndAMoveLeft) {
     buildPlain({1, 2, 3});
     board->start_flush();
-    for (int i = 0; i < 95; ++i) frame();
+    // Checked on the frame the reshuffle hands back, before the loop clears what it brought.
+    for (int i = 0; i < 120 && board->isFlushing(); ++i) frame();
     ASSERT_FALSE(board->isFlushing());
     for (int i = 0; i < board->cellOrder->size(); ++i) {
         const h_pos c = (*board->cellOrder)[i];
