@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
 #include "EngineDemo.h"
 #include "board/csBoardHarness.h"
+#include "game/csPlayHarness.h"
+#include "panels/csMapStandIn.h"
 #include "csInterim.h"
 #include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
@@ -23,9 +26,23 @@ int main(int argc, char** argv) {
             argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
             stdout, stderr);
     }
-    engine::LaunchOptions options;
+    if (csPlayHarness::wanted(argc, argv)) {
+        return csPlayHarness::main(
+            argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
+            stdout, stderr);
+    }
+    // --level N opens the pre-level panel of level N first; the rest is the usual command line.
+    std::vector<std::string> rest;
+    int startLevel = 0;
     std::string error;
-    if (!engine::LaunchOptions::parse(argc, argv, options, error)) {
+    if (!csPlayHarness::takeLevel(argc, argv, rest, startLevel, error)) {
+        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<const char*> args;
+    for (const std::string& a : rest) args.push_back(a.c_str());
+    engine::LaunchOptions options;
+    if (!engine::LaunchOptions::parse(static_cast<int>(args.size()), args.data(), options, error)) {
         if (error == "help") {
             std::fputs(engine::LaunchOptions::usage(), stdout);
             return 0;
@@ -52,7 +69,8 @@ int main(int argc, char** argv) {
         } else if (options.engineDemo) {
             app = std::make_unique<EngineDemoApp>();
         } else {
-            app = std::make_unique<AppDelegate>(&csInterim::__scene1);
+            if (startLevel > 0) csPlayHarness::prepareLevelStart(startLevel);
+            app = std::make_unique<AppDelegate>(startLevel > 0 ? &csMapStandIn::__scene1 : &csInterim::__scene1);
         }
         if (options.headless) {
             engine::HeadlessDriver driver(options);
