@@ -80,6 +80,35 @@ private:
     std::string text_;
 };
 
+// How much a set of cleared cells does for the level's goal, as a player would judge it: every
+// cell counts, and cells that serve the goal count ten times more.
+size_t goalWeight(csGame& g, const csMover::cell_set& cells) {
+    const csGD* gd = sharec_sgd();
+    size_t w = 0;
+    for (const h_pos& c : cells) {
+        w += 1;
+        csCandy* p = g.pieces[c].candy;
+        switch (g.levelKind) {
+            case csGD::kindCollect:
+            case csGD::kindBoss:
+                if (p && p->type >= 1 && p->type <= 7 && gd->goals[0][p->type] != 0) w += 10;
+                break;
+            case csGD::kindMire:
+                if (g.overlay[c].candy) w += 10;
+                break;
+            case csGD::kindFood:
+                for (int y = c.y + 1; y < 9; ++y) {
+                    csCandy* above = g.pieces[h_pos(c.x, y)].candy;
+                    if (above && above->isFood()) w += 10;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return w;
+}
+
 // The bot's next swap on a board at rest; false when none clears anything.
 bool chooseSwap(csGame& g, const std::string& bot, std::mt19937_64& pick, h_pos& a, h_pos& b) {
     std::vector<std::pair<h_pos, h_pos>> good;
@@ -89,7 +118,7 @@ bool chooseSwap(csGame& g, const std::string& bot, std::mt19937_64& pick, h_pos&
         g.trial_swap(s.first, s.second, cleared);
         if (cleared.size() < 3) continue;
         good.push_back(s);
-        sizes.push_back(cleared.size());
+        sizes.push_back(goalWeight(g, cleared));
     }
     if (good.empty()) return false;
     size_t chosen;
