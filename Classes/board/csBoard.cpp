@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/csBoardDraw.h"
+#include "csDataBase/csMire.h"
 #include "engine/actions/Actions.h"
 #include "helpers/hNode.h"
 #include "level/csGD.h"
@@ -79,7 +80,10 @@ void csBoard::game_rpc2() {
         ++mireBroken;
         auto it = mud_.find(c.x + 9 * c.y);
         if (it != mud_.end()) {
-            hNode::remove_node(it->second);
+            // The mud flies off, then goes.
+            engine::Node* mud = it->second;
+            if (auto* blobs = dynamic_cast<csMire*>(mud)) blobs->stopMe();
+            mud->runAction(engine::Sequence::create(engine::DelayTime::create(0.33f), hNode::make_rfun(mud)));
             mud_.erase(it);
         }
     }

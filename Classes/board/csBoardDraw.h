@@ -19,6 +19,6 @@ engine::Node* frame(const bBack_type* shape);
 engine::Node* highlight(const cell_set* cells);
 // The sparkle frame shown around a wiggling food piece.
 engine::Node* foodMark();
-// Mud blobs over a mire cell.
+// Mud blobs over a mire cell (a csMire).
 engine::Node* mire();
 }  // namespace csBoardDraw

@@ -76,7 +76,7 @@ void printText(FILE* out, csMover& b, const MoveReport& r) {
     std::fputc('\n', out);
     std::fprintf(out, "  movesUsed %u/%u  score %d  chain %d  reshuffles %d  frames %d\n", gd->movesUsed, gd->moves,
                  b.score, r.chain, b.reshuffles(), r.frames);
-    std::fprintf(out, "  cleared %d: fruit %d, hard %d, food %d, icons %d; by type", b.piecesCleared, b.cleared[0][0],
+    std::fprintf(out, "  cleared %d: fruit %d, hard %d, food and mire %d, icons %d; fruit by type", b.piecesCleared, b.cleared[0][0],
                  b.cleared[1][0], b.cleared[2][0], b.cleared[3][0]);
     for (int t = 1; t <= 7; ++t) std::fprintf(out, " %d", b.cleared[0][t] + b.cleared[1][t]);
     std::fputc('\n', out);
@@ -155,8 +155,10 @@ void drag(engine::HeadlessDriver& driver, const h_pos& a, const h_pos& b) {
 
 const char* csBoardHarness::usage() {
     return "usage: berrywick --board LEVEL [--seed N] [--moves K] [--bot random|greedy] [--json]\n"
-           "                 [--render null|offscreen] [--shot FILE.png] [--assets DIR] [--headless]\n"
-           "  LEVEL 1..200; any of --moves, --bot, --json, --render, --shot, --headless plays headless,\n"
+           "                 [--render null|offscreen] [--shot FILE.png] [--tree FILE.json] [--assets DIR]\n"
+           "                 [--headless]\n"
+           "  LEVEL 1..200; any of --moves, --bot, --json, --render, --shot, --tree, --headless plays\n"
+           "  headless,"
            "  otherwise the board opens in the window.\n";
 }
 
@@ -227,6 +229,10 @@ bool csBoardHarness::parse(int argc, const char* const argv[], csBoardHarnessOpt
         } else if (a == "--shot") {
             if (!next(v)) return false;
             out.shot = v;
+            out.headless = true;
+        } else if (a == "--tree") {
+            if (!next(v)) return false;
+            out.tree = v;
             out.headless = true;
         } else if (a == "--assets") {
             if (!next(v)) return false;
@@ -334,6 +340,9 @@ int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFacto
                 }
                 r.a = good[chosen].first;
                 r.b = good[chosen].second;
+                // A touch that starts on a goal icon uses it instead of dragging: start from the fruit.
+                csCandy* first = b->pieces[r.a].candy;
+                if (first && first->flag == 3) std::swap(r.a, r.b);
                 r.played = true;
                 drag(driver, r.a, r.b);
             }
@@ -354,6 +363,10 @@ int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFacto
                 std::fprintf(err, "berrywick: %s\n", error.c_str());
                 code = 2;
             }
+        }
+        if (code == 0 && !o.tree.empty() && !driver.writeTree(o.tree, error)) {
+            std::fprintf(err, "berrywick: %s\n", error.c_str());
+            code = 2;
         }
         engine::Director::destroyInstance();
     }

@@ -3,10 +3,11 @@
 // allows, or opens it in the window for a person to play with the mouse.
 //
 //   berrywick --board LEVEL [--seed N] [--moves K] [--bot random|greedy] [--json]
-//             [--render null|offscreen] [--shot FILE.png] [--assets DIR] [--headless]
+//             [--render null|offscreen] [--shot FILE.png] [--tree FILE.json] [--assets DIR]
+//             [--headless]
 //
-// LEVEL is 1..200 as the map shows it. Any of --moves, --bot, --json, --shot, --render or
-// --headless runs headless; --board LEVEL alone (with --seed, --assets) opens the window.
+// LEVEL is 1..200 as the map shows it. Any of --moves, --bot, --json, --shot, --tree, --render
+// or --headless runs headless; --board LEVEL alone (with --seed, --assets) opens the window.
 // Headless, each of K moves (default 10) is a legal swap picked by the bot (random: uniform;
 // greedy: the one clearing most, ties broken by the seed), performed as a drag through the
 // touch dispatcher, then frames are stepped until the board has settled; after each move the
@@ -37,6 +38,7 @@ struct csBoardHarnessOptions {
     bool json = false;
     std::string render = "null";
     std::string shot;
+    std::string tree;          // --tree FILE: the scene tree as JSON after the last move
     std::string assetsDir;
     bool headless = false;
 };

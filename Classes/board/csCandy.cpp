@@ -1,12 +1,16 @@
 #include "board/csCandy.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "ZuLabelBMFont.h"
-#include "ZuSprite.h"
+#include "ZuPlist.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "base/POS.h"
 #include "base/h_clamp.h"
 #include "base/zu_rand.h"
+#include "board/csBoardActions.h"
 #include "board/csBoardDraw.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Json.h"
@@ -55,12 +59,25 @@ void csCandy::writeTreeFields(engine::JsonWriter& out) const {
 }
 
 const char* csCandy::name(int type, int flag) {
-    static char buffer[32];
+    // Formatted by hand: this runs for every new piece.
+    static char buffer[16];
+    auto two = [](char* at, int v) {
+        v = v < 0 ? 0 : v % 100;
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    char* p = buffer;
+    *p++ = 'p';
     if (flag > 2) {
-        std::snprintf(buffer, sizeof buffer, "p3-%02d.png", type);
+        *p++ = '3';
     } else {
-        std::snprintf(buffer, sizeof buffer, "p%02d-%02d.png", flag + 10, type);
+        two(p, flag + 10);
+        p += 2;
     }
+    *p++ = '-';
+    two(p, type);
+    p += 2;
+    std::memcpy(p, ".png", 5);
     return buffer;
 }
 
@@ -69,23 +86,29 @@ void csCandy::makeData() {
         sprite->removeFromParentAndCleanup(true);
         sprite = nullptr;
     }
-    ZuSprite* picture = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, name(type, flag));
+    const char* frame = name(type, flag);
+    // The registry's sheet lookup only when the frame is not loaded yet.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName(frame)) zu_load_sheet_for_frame(nullptr, frame);
+    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame);
     if (picture) {
         if (flag == 3 && picture->getContentSize().width > 0) picture->setScale(80.0f / picture->getContentSize().width);
         picture->setPosition(s_mp);
         addChild(picture, 1, 1);
         sprite = picture;
     } else {
-        ENGINE_LOGW(kTag, "no picture %s", name(type, flag));
+        ENGINE_LOGW(kTag, "no picture %s", frame);
     }
-    if (!label) {
-        label = ZuLabelBMFont::create("", kFont);
-        if (label) {
-            label->setVisible(false);
-            label->setPosition(s_ltp);
-            addChild(label, 2, 2);
-        }
-    }
+}
+
+void csCandy::makeLabel() {
+    // Made on first use: most pieces never carry a number, and a label is the dearest part.
+    if (label) return;
+    label = ZuLabelBMFont::create("", kFont);
+    if (!label) return;
+    label->setVisible(false);
+    label->setPosition(s_ltp);
+    addChild(label, 2, 2);
 }
 
 void csCandy::setLt(int n) {
@@ -95,11 +118,13 @@ void csCandy::setLt(int n) {
             --ltGuard;
             low = lt;
         }
+        const int before = lt;
         lt = h_clamp(n, low, 4);
-        if (!label) return;
         if (lt == 0) {
-            label->setVisible(false);
-        } else {
+            if (label) label->setVisible(false);
+        } else if (lt != before || !label || !label->isVisible()) {
+            makeLabel();
+            if (!label) return;
             char digit[2] = {static_cast<char>('0' + lt), 0};
             label->setString(digit);
             label->setVisible(true);
@@ -124,15 +149,9 @@ void csCandy::twoLt() {
 }
 
 engine::FiniteTimeAction* csCandy::settleSequence() {
-    if (raised) {
-        if (scaleLocked) return nullptr;
-        return engine::Sequence::create(engine::DelayTime::create(kMoveTime), engine::ScaleTo::create(kBounceTime, 1.1f),
-                                        engine::ScaleTo::create(kBounceTime, 1.0f));
-    }
-    engine::CallFunc* settle = engine::CallFunc::create(this, [this] { reset_oz(); });
-    if (scaleLocked) return engine::Sequence::create(engine::DelayTime::create(kMoveTime), settle);
-    return engine::Sequence::create(engine::DelayTime::create(kMoveTime), settle,
-                                    engine::ScaleTo::create(kBounceTime, 1.1f), engine::ScaleTo::create(kBounceTime, 1.0f));
+    // Raised pieces keep their place on top; scale-locked ones skip the bounce.
+    if (raised && scaleLocked) return nullptr;
+    return csSettle::create(!raised, !scaleLocked);
 }
 
 void csCandy::setPos(const h_pos& cell, bool animated) {

@@ -32,7 +32,7 @@ public:
     const char* className() const override { return "csCandy"; }
     void writeTreeFields(engine::JsonWriter& out) const override;
 
-    // Builds the picture and the (hidden) number label for the current kind.
+    // Builds the picture for the current kind (the number label comes with the first number).
     void makeData();
     // The picture name of a kind, formatted into one static buffer (valid until the next call).
     static const char* name(int type, int flag);
@@ -65,7 +65,7 @@ public:
     int lt = 0;
     int ltGuard = 0;
     engine::Node* sprite = nullptr;       // child, z 1, tag 1
-    ZuLabelBMFont* label = nullptr;       // child, z 2, tag 2
+    ZuLabelBMFont* label = nullptr;       // child, z 2, tag 2, once a number was shown
     h_pos pos;
     bool moving = false;
     unsigned stamp = freshStamp;
@@ -81,5 +81,6 @@ private:
     static unsigned nextSerial_;
     // The settle sequence after an animated move (null when none runs).
     engine::FiniteTimeAction* settleSequence();
+    void makeLabel();
     void upfoodStep(engine::Node*);
 };

@@ -123,7 +123,8 @@ Vec2 csMover::propButtonPos(int i) const {
 void csMover::place_prop_buttons() {
     for (int i = 0; i < 6; ++i) {
         char name[24];
-        std::snprintf(name, sizeof name, "p4-%02d.png1", i + 1);
+        // The art ships the six buttons as layers 4..9 of page 4 (2 and 3 are the board and strip).
+        std::snprintf(name, sizeof name, "p4-%02d.png1", i + propButtonFirstFrame);
         ZuSprite* button = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, name);
         propButtons[i] = button;
         Vec2 at = propButtonPos(i);
@@ -248,6 +249,7 @@ void csMover::create_data() {
     for (int i = 0; i < cellOrder->size(); ++i) {
         const h_pos c = (*cellOrder)[i];
         pieces[c].pos = c;
+        if (bBack_type::inside(c)) orderIndex_[c.x + 9 * c.y] = i;
         if (!exists(c)) continue;
         csCandy* piece = csCandy::create(0, 0);
         piece->setKind(new_type(), 0);
@@ -255,7 +257,7 @@ void csMover::create_data() {
         piece->setPos(c, false);
         pieces[c].candy = piece;
     }
-    ++version_;
+    boardChanged();
     // Change pieces of ready lines until a pass finds none. Every pass stamps afresh, and fresh
     // pieces carry a stamp no pass uses, so the first pass already sees the whole board. A group
     // whose cells have no replacement colour stays; the pass limit keeps that from looping.
@@ -615,9 +617,10 @@ void csMover::game_swap(h_pos a, h_pos b) {
         pieces[b].candy = pa;
         pa->pos = b;
         pb->pos = a;
+        cellChanged(a);
+        cellChanged(b);
         if (!pa->raised && pa->getParent()) pa->getParent()->reorderChild(pa, -b.y);
         if (!pb->raised && pb->getParent()) pb->getParent()->reorderChild(pb, -a.y);
-        ++version_;
         share_sgd()->movesUsed += 1;
         busy = busyFrames;
         restChecked_ = false;

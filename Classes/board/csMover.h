@@ -117,6 +117,7 @@ public:
     static constexpr int propWeights[6] = {1, 2, 2, 1, 3, 3};
     static constexpr int reshuffleWeight = 3;
     static constexpr int propButtonTag = 404;
+    static constexpr int propButtonFirstFrame = 4;
     static constexpr int dragIconTag = 301;
 
     csMover();
@@ -219,7 +220,11 @@ public:
     // Counts changes of the cells' pieces; a search of an unchanged board is not repeated.
     unsigned boardVersion() const { return version_; }
     // Tells the board its cells changed outside its own operations (a test writing kinds).
-    void boardChanged() { ++version_; }
+    void boardChanged() {
+        ++version_;
+        emptyKnown_ = false;
+        allDirty_ = true;
+    }
 
 protected:
     // Cell sets of the one search pass, re-used so a pass allocates nothing when it finds nothing.
@@ -230,7 +235,31 @@ protected:
     int reshuffles_ = 0;
     unsigned version_ = 1;
     unsigned quietVersion_ = 0;   // the board version the last search found no match on
-    unsigned emptyVersion_ = 0;   // the board version emptyCells was counted on
+    bool emptyKnown_ = false;     // emptyCells is kept up to date by game_push and game_pop
+    // Cells the current flood fill has reached: marked with the fill's number, never cleared.
+    unsigned fillMark_[81] = {};
+    unsigned fillNumber_ = 0;
+    // The last flood fill's component, as cell indexes.
+    int comp_[81] = {};
+    int compSize_ = 0;
+    // Cells whose piece changed since the last search pass: a new line must run through one,
+    // so a pass need only start there. allDirty_ asks for a pass over every cell.
+    bool dirty_[81] = {};
+    int dirtyList_[81] = {};
+    int dirtyCount_ = 0;
+    bool allDirty_ = true;
+    int orderIndex_[81] = {};  // each cell's place in cellOrder
+    void cellChanged(const h_pos& c) {
+        ++version_;
+        if (!bBack_type::inside(c)) return;
+        const int i = c.x + 9 * c.y;
+        if (!dirty_[i]) dirty_[i] = true, dirtyList_[dirtyCount_++] = i;
+    }
+    void clearDirty() {
+        for (int k = 0; k < dirtyCount_; ++k) dirty_[dirtyList_[k]] = false;
+        dirtyCount_ = 0;
+        allDirty_ = false;
+    }
 
 private:
     void place_prop_buttons();

@@ -4,6 +4,7 @@
 
 #include "base/h_permutation.h"
 #include "base/zu_rand.h"
+#include "board/csBoardActions.h"
 #include "board/csMover.h"
 #include "engine/actions/Actions.h"
 #include "helpers/hNode.h"
@@ -119,34 +120,42 @@ void csMover::game_drpc(csCandy* piece) {
     } else if (!(f == 3 && t >= 1 && t <= 3)) {
         score += 8888;
     }
-    piece->runAction(engine::Sequence::create(engine::DelayTime::create(1.8f), hNode::make_rfun(piece)));
+    piece->runAction(csRemoveAfter::create(1.8f));
 }
 
 void csMover::game_push(const h_pos& cell, csCandy* piece) {
     restChecked_ = false;
+    if (emptyKnown_ && !pieces[cell].candy && exists(cell)) emptyCells -= 1;
     pieces[cell].candy = piece;
     piece->setPos(cell, true);
     busy = busyFrames;
-    ++version_;
+    cellChanged(cell);
 }
 
 void csMover::game_push(const h_pos& cell, const h_pos& from) {
     restChecked_ = false;
     csCandy* piece = pieces[from].candy;
+    // Only board cells count: the source of a fall may be a cell outside the shape.
+    if (emptyKnown_) {
+        if (!pieces[cell].candy && piece && exists(cell)) emptyCells -= 1;
+        if (piece && exists(from) && from != cell) emptyCells += 1;
+    }
     pieces[cell].candy = piece;
     if (piece) piece->setPos(cell, true);
     pieces[from].candy = nullptr;
     pieces[from].delay = 1;
     busy = busyFrames;
-    ++version_;
+    cellChanged(cell);
+    cellChanged(from);
 }
 
 void csMover::game_pop(const h_pos& cell) {
     restChecked_ = false;
+    if (emptyKnown_ && pieces[cell].candy && exists(cell)) emptyCells += 1;
     pieces[cell].candy = nullptr;
     pieces[cell].delay = gd_type::max_delay;
     busy = busyFrames;
-    ++version_;
+    cellChanged(cell);
 }
 
 void csMover::fall_sound() {

@@ -5,55 +5,60 @@
 #include "base/zu_rand.h"
 #include "board/csMover.h"
 
-namespace {
-inline int idx(const h_pos& p) { return p.x + 9 * p.y; }
-inline bool inside(const h_pos& p) { return static_cast<unsigned>(p.x) <= 8u && static_cast<unsigned>(p.y) <= 8u; }
-}  // namespace
-
 void csMover::game_find(cell_set& result, const h_pos& cell, unsigned stamp) {
     result.clear();
     csCandy* start = pieces[cell].candy;
     if (!start || !start->isCandy() || start->stamp == stamp) return;
     const int t = start->type;
-    // Flood fill over 4-neighbours of the same matchable type.
-    bool inC[81] = {};
-    h_pos stack[81];
-    h_pos comp[81];
+    // Flood fill over 4-neighbours of the same matchable type (cells as indexes x + 9 y).
+    if (++fillNumber_ == 0) {
+        for (unsigned& m : fillMark_) m = 0;
+        fillNumber_ = 1;
+    }
+    const unsigned mark = fillNumber_;
+    int stack[81];
+    int comp[81];
     int top = 0, n = 0;
-    inC[idx(cell)] = true;
-    stack[top++] = cell;
-    comp[n++] = cell;
+    const int first = cell.x + 9 * cell.y;
+    fillMark_[first] = mark;
+    stack[top++] = first;
+    comp[n++] = first;
     while (top > 0) {
-        const h_pos p = stack[--top];
-        const h_pos next[4] = {h_pos(p.x - 1, p.y), h_pos(p.x, p.y + 1), h_pos(p.x + 1, p.y), h_pos(p.x, p.y - 1)};
-        for (const h_pos& q : next) {
-            if (!inside(q) || inC[idx(q)] || mtype(q) != t) continue;
-            inC[idx(q)] = true;
+        const int p = stack[--top];
+        const int x = p % 9, y = p / 9;
+        const int next[4] = {x > 0 ? p - 1 : -1, y < 8 ? p + 9 : -1, x < 8 ? p + 1 : -1, y > 0 ? p - 9 : -1};
+        for (int q : next) {
+            if (q < 0 || fillMark_[q] == mark) continue;
+            csCandy* c = pieces.cells[q].candy;
+            if (!c || !c->isCandy() || c->type != t) continue;
+            fillMark_[q] = mark;
             stack[top++] = q;
             comp[n++] = q;
         }
     }
-    for (int i = 0; i < n; ++i) pieces[comp[i]].candy->stamp = stamp;
+    for (int i = 0; i < n; ++i) pieces.cells[comp[i]].candy->stamp = stamp;
+    std::copy(comp, comp + n, comp_);
+    compSize_ = n;
     if (n < 3) return;
-    auto in = [&inC](int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8 && inC[x + 9 * y]; };
+    auto in = [this, mark](int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8 && fillMark_[x + 9 * y] == mark; };
     // Exactly the cells of the component that lie in a straight run of three or more.
     for (int i = 0; i < n; ++i) {
-        const int x = comp[i].x, y = comp[i].y;
+        const int x = comp[i] % 9, y = comp[i] / 9;
         const bool horizontal = (in(x + 1, y) && in(x + 2, y)) || (in(x - 1, y) && in(x + 1, y)) ||
                                 (in(x - 1, y) && in(x - 2, y));
         const bool vertical = (in(x, y + 1) && in(x, y + 2)) || (in(x, y - 1) && in(x, y + 1)) ||
                               (in(x, y - 1) && in(x, y - 2));
-        if (horizontal || vertical) result.insert(comp[i]);
+        if (horizontal || vertical) result.insert(h_pos(x, y));
     }
 }
 
 bool csMover::game_hempty() {
-    if (emptyVersion_ != version_) {
+    if (!emptyKnown_) {
         int n = 0;
         for (int i = 0; i < cellOrder->size(); ++i)
             if (!pieces[(*cellOrder)[i]].candy) ++n;
         emptyCells = n;
-        emptyVersion_ = version_;
+        emptyKnown_ = true;
     }
     return emptyCells != 0;
 }
@@ -64,15 +69,41 @@ void csMover::game_find() {
     if (started && game_hempty()) return;
     // A board that has not changed since a pass found nothing holds nothing now either.
     if (started && quietVersion_ == version_) return;
-    for (int i = 0; i < cellOrder->size(); ++i) {
-        game_find(scratch_, (*cellOrder)[i], stamp);
-        if (scratch_.size() >= 3) {
-            cell_set& slot = matchRing.items[matchRing.tail];
-            slot.swap(scratch_);
-            matchRing.tail = (matchRing.tail + 1) & (matchRing.capacity - 1);
+    auto push = [this]() {
+        cell_set& slot = matchRing.items[matchRing.tail];
+        slot.swap(scratch_);
+        matchRing.tail = (matchRing.tail + 1) & (matchRing.capacity - 1);
+        scratch_.clear();
+    };
+    if (!started || allDirty_) {
+        for (int i = 0; i < cellOrder->size(); ++i) {
+            game_find(scratch_, (*cellOrder)[i], stamp);
+            if (scratch_.size() >= 3) push();
+        }
+    } else {
+        // Only groups through a changed cell can be new. They go into the ring in the order a
+        // pass over every cell would find them: by the first of their cells in cellOrder.
+        struct found {
+            int key;
+            cell_set cells;
+        };
+        std::vector<found> groups;
+        for (int k = 0; k < dirtyCount_; ++k) {
+            const int i = dirtyList_[k];
+            game_find(scratch_, h_pos(i % 9, i / 9), stamp);
+            if (scratch_.size() < 3) continue;
+            int key = 81;
+            for (int j = 0; j < compSize_; ++j) key = std::min(key, orderIndex_[comp_[j]]);
+            groups.push_back(found{key, std::move(scratch_)});
             scratch_.clear();
         }
+        std::sort(groups.begin(), groups.end(), [](const found& a, const found& b) { return a.key < b.key; });
+        for (found& g : groups) {
+            scratch_.swap(g.cells);
+            push();
+        }
     }
+    clearDirty();
     if (matchRing.empty()) quietVersion_ = version_;
 }
 

@@ -5,6 +5,7 @@
 #include "ZuMenu.h"
 #include "ZuParticle.h"
 #include "base/zu_rand.h"
+#include "board/csBoardActions.h"
 #include "board/csMover.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -181,13 +182,13 @@ void csMover::game_flush(float) {
         const unsigned r = zu_rand();
         p->setMaxOz();
         hNode::rotate_action(p, centre, POS::_ptp(far), 200, 50, 1.35f, 3 + 2.0f * (r & 0xFFu) / 255.0f);
-        p->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), hNode::make_rfun(p)));
+        p->runAction(csRemoveAfter::create(1.5f));
         made[p->flag][p->type] -= 1;
         made[p->flag][0] -= 1;
         piecesMade -= 1;
         pieces[c].candy = nullptr;
     }
-    ++version_;
+    boardChanged();
     // Kept pieces go back on random empty cells (food keeps its row). A bounded number of draws,
     // then the first free cell in order, so a crowded row cannot hang the reshuffle.
     auto place = [this](csCandy* p, const h_pos& c) {
@@ -248,7 +249,7 @@ void csMover::game_flush(float) {
         pieces[c].candy = p;
         p->pos = c;
     }
-    ++version_;
+    boardChanged();
     for (int i = 0; i < n; ++i) {
         const h_pos c = (*cellOrder)[i];
         csCandy* p = pieces[c].candy;

@@ -16,8 +16,13 @@ protected:
         // Full board.
         for (int i = 0; i < board->cellOrder->size(); ++i) {
             const h_pos c = (*board->cellOrder)[i];
-            if (board->exists(c)) EXPECT_NE(board->pieces[c].candy, nullptr) << c.x << "," << c.y;
+            if (board->exists(c)) {
+                EXPECT_NE(board->pieces[c].candy, nullptr) << c.x << "," << c.y;
+            }
         }
+        // The running count of empty cells agrees (the search trusts it).
+        EXPECT_FALSE(board->game_hempty());
+        EXPECT_EQ(board->emptyCells, 0);
         // No ready line (a fresh pass, not the loop's remembered one).
         board->boardChanged();
         EXPECT_EQ(groups(), 0);

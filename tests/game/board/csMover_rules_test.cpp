@@ -111,8 +111,11 @@ TEST_F(BoardRules, NumbersLandOnThePiecesOfAPossibleMove) {
     share_sgd()->movesUsed += 1;
     board->groupRing.push_back(g);
     board->game_NewLt();
-    for (const h_pos& c : numbered)
-        if (!csBoardState::share().newLtSet.count(c)) EXPECT_EQ(board->pieces[c].candy->lt, 0);
+    for (const h_pos& c : numbered) {
+        if (!csBoardState::share().newLtSet.count(c)) {
+            EXPECT_EQ(board->pieces[c].candy->lt, 0);
+        }
+    }
 }
 
 TEST_F(BoardRules, AClearedCellWaitsFourStepsThenTakesThePieceAbove) {
