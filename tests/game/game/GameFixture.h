@@ -10,6 +10,8 @@
 #include "GameTestSupport.h"
 #include "ZuData.h"
 #include "ZuLabelBMFont.h"
+#include "ZuMenu.h"
+#include "ZuParticle.h"
 #include "ZuPlist.h"
 #include "ZuScene.h"
 #include "base/POS.h"
@@ -27,6 +29,7 @@
 #include "player/shop_lg.h"
 #include "shops/shop_prop.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/ParticleSystem.h"
 #include "tests/zuveno/ZuFixture.h"
 
 namespace gametest {
@@ -37,6 +40,7 @@ protected:
         ZuFixture::SetUp();
         engine::FileUtils::getInstance()->setResourceRoot(std::string(BERRYWICK_SOURCE_DIR) + "/assets");
         setScreen(768, 1280);
+        __zu_plist_reset_for_tests();
         for (const char* sheet : {"p1.plist", "p2.plist", "p3.plist", "p4.plist", "map.plist", "menu.plist"})
             zu_reg_plist(sheet, -1, -1);
         restartGenerator();
@@ -55,6 +59,12 @@ protected:
         deleteTstep(shareTstep());
         csEndRun();
         shop_prop::prop_flags.clear();
+        // What the sheets, fonts and particle files registered goes with this test.
+        __zu_particle_templates_reset();
+        __zu_fnt_deltas_reset();
+        zu_setNewestSceneForMenu(nullptr);
+        __zu_plist_reset_for_tests();
+        engine::ParticleSystem::restartSeeds();
         ZuFixture::TearDown();
     }
 
