@@ -102,6 +102,7 @@ bool csGame::init() {
     // The entry as it stood before this attempt: a failure records it again.
     csGD::getSkByGb(gd->gbKey(), readAtStart);
     if (!csMover::init()) return false;
+    if (const unsigned budget = csGameLinks::share().budget) gd->moves = budget;
     for (int i = 0; i < cellOrder->size(); ++i) {
         const h_pos c = (*cellOrder)[i];
         if (overlay[c].candy) mireCells.insert(c);
