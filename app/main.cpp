@@ -2,15 +2,11 @@
 // same loop without one. The engine takes its switches first (LaunchOptions); the game reads
 // what is left (GameOptions).
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "GameOptions.h"
 #include "GameRun.h"
-#include "ZuRand.h"
-#include "board/csBoardHarness.h"
 #include "engine/platform/LaunchOptions.h"
 #include "level/csLevelInspector.h"
 
@@ -21,22 +17,12 @@ void printUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The board harness reads its own command line; its --seed fixes the run's seed.
-    if (csBoardHarness::wanted(argc, argv)) {
-        return csBoardHarness::main(
-            argc, argv,
-            [](ZuScene* (*first)()) {
-                const engine::LaunchOptions& l = engine::LaunchOptions::current();
-                if (l.hasSeed) zu_rand_fix_seed(l.seed);
-                return std::unique_ptr<engine::Application>(new AppDelegate(first));
-            },
-            stdout, stderr);
-    }
     engine::LaunchOptions options;
     std::vector<std::string> rest;
     std::string error;
     GameOptions game;
-    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error)) {
+    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error) ||
+        !game.agreesWith(options, error)) {
         std::fprintf(stderr, "berrywick: %s\n", error.c_str());
         printUsage(stderr);
         return 2;
@@ -50,7 +36,8 @@ int main(int argc, char** argv) {
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
         case GameOptions::Mode::PlayLevel:
             return runPlayLevel(options, game, stdout, stderr);
-        case GameOptions::Mode::Play: break;
+        case GameOptions::Mode::Play:
+        case GameOptions::Mode::Board: break;
     }
     return runBerrywick(options, game);
 }

@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kTag = "candy";
 constexpr const char* kFont = "font/d-32.fnt";
 constexpr float kMoveTime = 0.12f;
-constexpr float kBounceTime = 0.09f;
 }  // namespace
 
 unsigned csCandy::nextSerial_ = 0;
