@@ -68,6 +68,13 @@ public:
         GLES2Renderer::beginFrame(setup);
     }
 
+    // With no swap to end a frame, the driver would keep queueing every frame's commands
+    // (hundreds of KB each) until something reads pixels back: hand them over once per frame.
+    void endFrame() override {
+        GLES2Renderer::endFrame();
+        glFlush();
+    }
+
 private:
     void makeCurrent() {
         if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() != context_) {

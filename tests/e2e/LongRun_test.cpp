@@ -1,0 +1,57 @@
+// Long headless runs with real rendering and no shots: the process must not grow with the
+// number of frames (nothing reads pixels back, so nothing else makes the driver let go of
+// each frame's work).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the program with `args`, output discarded; the peak resident size in KB, or -1.
+long peakKilobytes(const std::vector<std::string>& args) {
+    std::vector<std::string> all{BERRYWICK_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
+TEST(LongRun, OffscreenFramesWithoutShotsKeepMemoryFlat) {
+    char tmpl[] = "/tmp/berrywick-longrun-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    auto run = [&](int frames) {
+        return peakKilobytes({"--headless", "--render", "offscreen", "--gallery", "--data-dir", dir, "--frames",
+                              std::to_string(frames)});
+    };
+    constexpr int kShort = 200, kLong = 1500;
+    long shortRun = run(kShort);
+    long longRun = run(kLong);
+    ASSERT_GT(shortRun, 0) << "the short run failed";
+    ASSERT_GT(longRun, 0) << "the long run failed";
+    // Allocator and driver pools may still settle a little; a leak per frame shows as hundreds of MB.
+    EXPECT_LT(longRun - shortRun, 24 * 1024) << shortRun << " KB after " << kShort << " frames, " << longRun
+                                             << " KB after " << kLong;
+    std::string rm = "rm -rf '" + dir + "'";
+    (void)std::system(rm.c_str());
+}
+
+}  // namespace
