@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -23,6 +24,12 @@ void TextureCache::destroyInstance() {
 
 TextureCache::~TextureCache() { removeAllTextures(); }
 
+ImageLimits TextureCache::imageLimits() {
+    ImageLimits limits;
+    limits.maxSide = std::min(limits.maxSide, Texture2D::maxTextureSize());
+    return limits;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
         ENGINE_LOGE("texture", "empty texture file name");
@@ -31,24 +38,39 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string full = resolveResourcePath(path);
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second;
+    if (refused_.count(full)) return nullptr;
     std::vector<uint8_t> bytes;
     if (!readResourceFile(path, bytes, &full)) {
         ENGINE_LOGE("texture", "cannot read %s", path.c_str());
         return nullptr;
     }
+    return decodeAndAdd(bytes.data(), bytes.size(), full, path);
+}
+
+Texture2D* TextureCache::addImageData(const uint8_t* bytes, size_t size, const std::string& key) {
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    if (refused_.count(key)) return nullptr;
+    return decodeAndAdd(bytes, size, key, key);
+}
+
+Texture2D* TextureCache::decodeAndAdd(const uint8_t* bytes, size_t size, const std::string& key,
+                                      const std::string& label) {
     Image image;
     std::string error;
-    if (!decodeImage(bytes.data(), bytes.size(), image, error)) {
-        ENGINE_LOGE("texture", "%s: %s", path.c_str(), error.c_str());
+    if (!decodeImage(bytes, size, image, error, imageLimits())) {
+        ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
+        refused_.insert(key);
         return nullptr;
     }
     Texture2D* t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
     if (!t) {
-        ENGINE_LOGE("texture", "%s: cannot make a texture", path.c_str());
+        ENGINE_LOGE("texture", "%s: cannot make a texture; refused until the cache is cleared", label.c_str());
+        refused_.insert(key);
         return nullptr;
     }
     t->retain();
-    textures_[full] = t;
+    textures_[key] = t;
     return t;
 }
 
@@ -110,6 +132,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     for (auto& kv : textures_) kv.second->release();
     textures_.clear();
+    refused_.clear();
 }
 
 }  // namespace engine

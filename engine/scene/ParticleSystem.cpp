@@ -145,15 +145,11 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& c, const std::string& 
     }
     if (!tex && !c.textureImage.empty()) {
         std::string key = (templatePath.empty() ? std::string("<particle>") : templatePath) + "#" + c.textureFileName;
-        tex = TextureCache::getInstance()->getTextureForKey(key);
+        // Through the cache, so that a picture refused once is not decoded again per emitter.
+        tex = TextureCache::getInstance()->addImageData(c.textureImage.data(), c.textureImage.size(), key);
         if (!tex) {
-            Image img;
-            std::string error;
-            if (!decodeImage(c.textureImage.data(), c.textureImage.size(), img, error)) {
-                ENGINE_LOGE("particle", "%s: embedded texture: %s", templatePath.c_str(), error.c_str());
-                return false;
-            }
-            tex = TextureCache::getInstance()->addImage(img, key);
+            ENGINE_LOGE("particle", "%s: embedded texture refused", templatePath.c_str());
+            return false;
         }
     }
     if (!tex && (!c.textureFileName.empty() || !c.textureImage.empty())) {
