@@ -26,6 +26,31 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// True when `path` is `root` or lies below it (both already normalised the same way).
+bool isInside(const fs::path& path, const fs::path& root) {
+    fs::path rel = path.lexically_relative(root);
+    if (rel.empty()) return false;
+    auto first = rel.begin();
+    return *first != "..";
+}
+
+fs::path normalFolder(const std::string& dir) {
+    fs::path p = fs::path(dir).lexically_normal();
+    if (!p.empty() && p.filename().empty()) p = p.parent_path();  // drop a trailing '/'
+    return p;
+}
+
+// `isInside`, and still so once symbolic links are followed: a link inside the folder may point
+// out of it.
+bool staysInside(const fs::path& path, const fs::path& root) {
+    if (!isInside(path, root)) return false;
+    std::error_code ec1, ec2;
+    fs::path real = fs::weakly_canonical(path, ec1);
+    fs::path realRoot = fs::weakly_canonical(root, ec2);
+    if (ec1 || ec2) return false;
+    return isInside(real, realRoot);
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -164,6 +189,52 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
             cache_[name] = candidate;
             return candidate;
         }
+    }
+    return std::string();
+}
+
+std::string FileUtils::resolveReferencedName(const std::string& referrer, const std::string& name) {
+    if (name.empty()) return std::string();
+    if (name[0] == '/') {
+        ENGINE_LOGE(kTag, "%s names %s: an absolute path in a data file is refused", referrer.c_str(), name.c_str());
+        return std::string();
+    }
+    const fs::path ref = fs::path(referrer).lexically_normal();
+    const fs::path folder = ref.parent_path();
+    // The outermost search path that holds the data file bounds what it may name.
+    fs::path root;
+    for (const std::string& dir : resolvedSearchPaths()) {
+        fs::path d = normalFolder(dir);
+        if (isInside(ref, d) && (root.empty() || isInside(root, d))) root = d;
+    }
+    if (root.empty()) root = folder;
+    const fs::path candidate = (folder / name).lexically_normal();
+    if (!staysInside(candidate, root)) {
+        ENGINE_LOGE(kTag, "%s names %s, which lies outside %s; refused", referrer.c_str(), name.c_str(),
+                    root.string().c_str());
+        return std::string();
+    }
+    return candidate.string();
+}
+
+std::string FileUtils::fullPathForReferencedName(const std::string& name) {
+    if (name.empty()) return std::string();
+    if (name[0] == '/') {
+        ENGINE_LOGE(kTag, "%s: an absolute path in a data file is refused", name.c_str());
+        return std::string();
+    }
+    if (!isSafeRelativeName(name)) {
+        ENGINE_LOGE(kTag, "%s: a name in a data file that leaves the resource folder is refused", name.c_str());
+        return std::string();
+    }
+    for (const std::string& dir : resolvedSearchPaths()) {
+        std::string candidate = dir + name;
+        if (!isRegularFile(candidate)) continue;
+        if (!staysInside(fs::path(candidate).lexically_normal(), normalFolder(dir))) {
+            ENGINE_LOGE(kTag, "%s leads out of %s through a link; refused", name.c_str(), dir.c_str());
+            return std::string();
+        }
+        return candidate;
     }
     return std::string();
 }

@@ -37,6 +37,17 @@ public:
     // there is none (or the name is unsafe). An absolute name is returned when the file exists.
     std::string fullPathForFilename(const std::string& name);
     bool isFileExist(const std::string& name);
+
+    // The path of a file that the data file at `referrer` (its full path, as resolved above)
+    // names as `name`: a texture of a sheet, a font page, a particle picture. Only relative
+    // names, taken from the referrer's folder, and the result must stay inside the search path
+    // that holds the referrer (the referrer's own folder when it lies in none), symbolic links
+    // followed. Anything else gives "" and an error line naming both.
+    std::string resolveReferencedName(const std::string& referrer, const std::string& name);
+    // A name from a data file looked up in the search paths, as fullPathForFilename does, but
+    // never absolute and never through a link that leads out of the search path; refusals are
+    // logged. "" when refused or not found.
+    std::string fullPathForReferencedName(const std::string& name);
     static bool isDirectoryExist(const std::string& path);
 
     // Reads a whole file (resolved as above) into `out`; on failure `out` is empty.

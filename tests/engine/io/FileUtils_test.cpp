@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/io/LogCapture.h"
 #include "tests/engine/io/TempDir.h"
 
 using namespace engine;
@@ -106,6 +107,67 @@ TEST_F(FileUtilsTest, NamesThatClimbOutOfTheResourceFolderAreRefused) {
             EXPECT_TRUE(bytes.empty());
             EXPECT_EQ(files_->fullPathForFilename(c.name), "");
         }
+    }
+}
+
+TEST_F(FileUtilsTest, NamesInsideDataFilesStayInsideTheResources) {
+    namespace fs = std::filesystem;
+    writeText(assets_.file("ui/sheet.plist"), "sheet");
+    writeText(assets_.file("ui/sheet.png"), "png");
+    writeText(assets_.file("shared/dot.png"), "png");
+    writeText(assets_.file("hd/ui/big.plist"), "hd sheet");
+    fs::create_symlink(outside_.file("secret.txt"), assets_.file("ui/link.png"));
+    fs::create_symlink(assets_.file("shared/dot.png"), assets_.file("ui/inner-link.png"));
+    files_->setSearchPaths({"hd", ""});
+    const std::string sheet = assets_.file("ui/sheet.plist");
+    const std::string hdSheet = assets_.file("hd/ui/big.plist");
+    const std::string loose = outside_.file("loose.plist");  // lies in no search path
+
+    struct {
+        std::string referrer, name, expected;  // "" = refused
+    } cases[] = {
+        {sheet, "sheet.png", assets_.file("ui/sheet.png")},
+        {sheet, "./sub/../sheet.png", assets_.file("ui/sheet.png")},
+        {sheet, "../shared/dot.png", assets_.file("shared/dot.png")},
+        {sheet, "inner-link.png", assets_.file("ui/inner-link.png")},
+        // A sheet in a nested search path may reach up to the outermost one that holds it.
+        {hdSheet, "../../shared/dot.png", assets_.file("shared/dot.png")},
+        {sheet, "../../elsewhere/x.png", ""},
+        {sheet, "../../" + fs::path(outside_.path()).parent_path().filename().string() + "/secret.txt", ""},
+        {sheet, outside_.file("secret.txt"), ""},
+        {sheet, "/etc/passwd", ""},
+        {sheet, "link.png", ""},
+        {sheet, "", ""},
+        {loose, "dot.png", outside_.file("dot.png")},
+        {loose, "../dot.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.referrer + " names " + c.name);
+        engine::testing::LogCapture log("files", LogLevel::Error);
+        EXPECT_EQ(files_->resolveReferencedName(c.referrer, c.name), c.expected);
+        if (c.expected.empty() && !c.name.empty()) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+    }
+
+    // The same names looked up in the search paths instead.
+    struct {
+        std::string name, expected;
+    } searched[] = {
+        {"shared/dot.png", assets_.file("shared/dot.png")},
+        {"ui/big.plist", assets_.file("hd/ui/big.plist")},
+        {"ui/inner-link.png", assets_.file("ui/inner-link.png")},
+        {"missing.png", ""},
+        {"ui/link.png", ""},
+        {"../secret.txt", ""},
+        {outside_.file("secret.txt"), ""},
+    };
+    for (const auto& c : searched) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files_->fullPathForReferencedName(c.name), c.expected);
     }
 }
 
