@@ -39,19 +39,35 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
                 if (!parseFloatStrict(w[i + 1], out[i])) return fail("bad number '" + w[i + 1] + "'");
             return true;
         };
+        // i: the index of the value among the step's numbers (its word is w[i + 1]).
+        auto point = [&](const float* v, size_t i) {
+            if (v[i] < -kScriptMaxCoordinate || v[i] > kScriptMaxCoordinate)
+                return fail("coordinate " + w[i + 1] + " is beyond +/-" +
+                            std::to_string(static_cast<int>(kScriptMaxCoordinate)));
+            return true;
+        };
+        auto duration = [&](const char* what, float v) {
+            if (v < 0) return fail(std::string(what) + " must not be negative");
+            if (v > kScriptMaxSeconds)
+                return fail(std::string(what) + " is longer than " +
+                            std::to_string(static_cast<int>(kScriptMaxSeconds)) + " seconds");
+            return true;
+        };
         ScriptStep s{};
         s.line = lineNo;
         const std::string& cmd = w[0];
         if (cmd == "tap") {
             float v[2];
-            if (!numbers(2, v)) return false;
+            if (!numbers(2, v) || !point(v, 0) || !point(v, 1)) return false;
             s.kind = ScriptStep::Kind::Tap;
             s.x0 = v[0];
             s.y0 = v[1];
         } else if (cmd == "drag") {
             float v[5];
             if (!numbers(5, v)) return false;
-            if (v[4] < 0) return fail("drag duration must not be negative");
+            for (size_t i = 0; i < 4; ++i)
+                if (!point(v, i)) return false;
+            if (!duration("drag duration", v[4])) return false;
             s.kind = ScriptStep::Kind::Drag;
             s.x0 = v[0];
             s.y0 = v[1];
@@ -60,8 +76,7 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
             s.seconds = v[4];
         } else if (cmd == "wait") {
             float v[1];
-            if (!numbers(1, v)) return false;
-            if (v[0] < 0) return fail("wait must not be negative");
+            if (!numbers(1, v) || !duration("wait", v[0])) return false;
             s.kind = ScriptStep::Kind::Wait;
             s.seconds = v[0];
         } else if (cmd == "shot" || cmd == "tree" || cmd == "expect-scene") {

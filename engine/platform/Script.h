@@ -7,10 +7,15 @@
 //   tree FILE.json               write the scene tree
 //   expect-scene NAME            fail unless the running scene has that name
 //   background / foreground      the app goes to the background / comes back
+// Points lie within +/-kScriptMaxCoordinate design units and times within 0..kScriptMaxSeconds
+// (one day of play); anything beyond is refused rather than wrapped into nonsense.
 #include <string>
 #include <vector>
 
 namespace engine {
+
+constexpr float kScriptMaxCoordinate = 100000.0f;
+constexpr float kScriptMaxSeconds = 86400.0f;
 
 struct ScriptStep {
     enum class Kind { Tap, Drag, Wait, Shot, Tree, ExpectScene, Background, Foreground };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
 
@@ -33,6 +35,14 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"wait -1", "line 1: wait must not be negative"},
         {"drag 0 0 1 1 nan", "line 1: bad number 'nan'"},
         {"tree", "line 1: tree takes one argument"},
+        // Values that used to wrap to zero frames or run for years.
+        {"wait 30000000", "line 1: wait is longer than 86400 seconds"},
+        {"wait 1e39", "line 1: bad number '1e39'"},
+        {"wait 86401", "line 1: wait is longer than 86400 seconds"},
+        {"tap 1e39 1e39", "line 1: bad number '1e39'"},
+        {"tap 1e30 5", "line 1: coordinate 1e30 is beyond +/-100000"},
+        {"drag 0 0 -200000 5 1", "line 1: coordinate -200000 is beyond +/-100000"},
+        {"drag 0 0 1 1 90000", "line 1: drag duration is longer than 86400 seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -43,12 +53,16 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
     }
 }
 
-TEST(LaunchOptions, ParsesTheHeadlessSwitches) {
-    const char* argv[] = {"berrywick", "--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d",
-                          "--script", "s.txt", "--tree", "t.json", "--render", "offscreen", "--window", "480x800"};
+TEST(LaunchOptions, ParsesTheHeadlessSwitchesAndHandsTheRestOnInOrder) {
+    const char* argv[] = {"berrywick", "--headless", "--frames", "120", "--levels", "3-4", "--seed", "7",
+                          "--data-dir", "/tmp/d", "--script", "s.txt", "--tree", "t.json", "--render",
+                          "offscreen", "--window", "480x800", "--set", "a=b", "--help"};
     LaunchOptions o;
+    std::vector<std::string> rest;
     std::string error;
-    ASSERT_TRUE(LaunchOptions::parse(16, argv, o, error)) << error;
+    ASSERT_TRUE(LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, o, rest, error)) << error;
+    EXPECT_EQ(rest, (std::vector<std::string>{"--levels", "3-4", "--set", "a=b", "--help"}));
+    EXPECT_EQ(o.programName, "berrywick");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_TRUE(o.hasSeed);
@@ -68,12 +82,12 @@ TEST(LaunchOptions, RejectsBadValues) {
         {{"b", "--frames"}, "--frames needs a value"},
         {{"b", "--render", "gpu"}, "--render: expected null or offscreen, got gpu"},
         {{"b", "--window", "10x10"}, "--window: expected WIDTHxHEIGHT, got 10x10"},
-        {{"b", "--bogus"}, "unknown argument: --bogus"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
+        std::vector<std::string> rest;
         std::string error;
-        EXPECT_FALSE(LaunchOptions::parse(static_cast<int>(c.argv.size()), c.argv.data(), o, error));
+        EXPECT_FALSE(LaunchOptions::parse(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error));
         EXPECT_EQ(error, c.error);
     }
 }

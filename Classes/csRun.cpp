@@ -1,0 +1,13 @@
+#include "csRun.h"
+
+#include "base/h_permutation.h"
+#include "level/LASTEP.h"
+#include "level/csGD.h"
+
+void csEndRun() {
+    *share_sgd() = csGD();
+    csGD::lastKind = 0;
+    h_permutation<1, 7>::restart();
+    h_permutation<0, 9>::restart();
+    LASTEP::endRun();
+}
