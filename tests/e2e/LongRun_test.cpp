@@ -13,9 +13,9 @@
 
 namespace {
 
-// Runs the program with `args`, output discarded; the peak resident size in KB, or -1.
+// Runs the engine's own program with `args`, output discarded; the peak resident size in KB, or -1.
 long peakKilobytes(const std::vector<std::string>& args) {
-    std::vector<std::string> all{BERRYWICK_BINARY};
+    std::vector<std::string> all{BERRYWICK_DEMO_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
