@@ -1,5 +1,8 @@
 #include "GameRun.h"
 
+#include <cstdio>
+#include <string>
+
 #include "AppDelegate.h"
 #include "ZuRand.h"
 #include "bridge/ZuBridgeSettings.h"
@@ -15,6 +18,12 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game) 
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     if (options.hasSeed) zu_rand_fix_seed(options.seed);
     zu_bridge_settings_set_overrides(game.settings);
+    std::string problem = AppDelegate::resourceProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "berrywick: %s\n", problem.c_str());
+        engine::shutdown();
+        return 2;
+    }
 
     int code;
     {

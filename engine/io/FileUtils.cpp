@@ -80,8 +80,20 @@ void FileUtils::destroyInstance() {
 
 // --- resources -------------------------------------------------------------------------------
 
+// A relative folder is taken from the current one, once: every later lookup (and every name a
+// data file gives, taken from that file's own full path) then builds on an absolute path.
+std::string FileUtils::absoluteFolder(const std::string& dir) {
+    if (dir.empty()) return std::string();
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(dir), ec);
+    if (ec) return withSlash(dir);
+    p = p.lexically_normal();
+    if (!p.empty() && p.filename().empty() && p != p.root_path()) p = p.parent_path();
+    return withSlash(p.string());
+}
+
 void FileUtils::setResourceRoot(const std::string& dir) {
-    resourceRoot_ = dir.empty() ? std::string() : withSlash(dir);
+    resourceRoot_ = absoluteFolder(dir);
     rootResolved_ = true;
     cache_.clear();
     if (!resourceRoot_.empty() && !isDirectoryExist(resourceRoot_)) {
@@ -299,7 +311,7 @@ std::string FileUtils::defaultWritablePath() {
     return "/tmp/berrywick/";
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir.empty() ? std::string() : withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = absoluteFolder(dir); }
 
 std::string FileUtils::getWritablePath() {
     if (writablePath_.empty()) writablePath_ = defaultWritablePath();

@@ -23,7 +23,8 @@ public:
 
     // --- resources -----------------------------------------------------------------------
     // The resource root. Until set, the first `assets/` folder found beside the executable or
-    // in one of the folders above it; empty (with one warning) when there is none.
+    // in one of the folders above it; empty (with one warning) when there is none. A relative
+    // folder is made absolute against the current folder when it is set.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot();
 
@@ -57,7 +58,8 @@ public:
     std::string getStringFromFile(const std::string& name);
 
     // --- writable data ---------------------------------------------------------------------
-    // The data folder, with a trailing '/': set by the program's --data-dir, else
+    // The data folder, with a trailing '/' (a relative one made absolute when set): set by the
+    // program's --data-dir, else
     // $XDG_DATA_HOME/berrywick/, else ~/.local/share/berrywick/. Created when missing.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
@@ -81,6 +83,7 @@ private:
     FileUtils() = default;
     static std::string findDefaultResourceRoot();
     static std::string defaultWritablePath();
+    static std::string absoluteFolder(const std::string& dir);
     std::vector<std::string> resolvedSearchPaths();
 
     std::string resourceRoot_;

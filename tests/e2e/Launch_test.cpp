@@ -38,6 +38,39 @@ TEST_F(LaunchTest, TheFirstScreenComesUpWithTheDesignResolutionAndSheetPictures)
     EXPECT_NE(r.output.find("V2.168"), std::string::npos) << "the framework logs its version at launch";
 }
 
+// --assets taken from the folder the player started in, as a shell user writes it.
+TEST_F(LaunchTest, ARelativeAssetsFolderIsTakenFromTheStartingFolder) {
+    std::filesystem::create_directories(dir_ + "/empty");
+    const struct {
+        std::string from, assets;
+    } cases[] = {
+        {BERRYWICK_SOURCE_DIR, "assets"},
+        {BERRYWICK_SOURCE_DIR "/tests", "../assets/"},
+        {BERRYWICK_SOURCE_DIR "/assets", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from + " --assets " + c.assets);
+        std::filesystem::remove(dir_ + "/t.json");
+        Launch r = e2e::runProgram("cd '" + c.from + "' && " BERRYWICK_BINARY,
+                                   "--headless --frames 30 --assets " + c.assets + " --data-dir " + dir_ +
+                                       "/data --tree " + dir_ + "/t.json");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(slurp(dir_ + "/t.json").find("\"frame\": \"p1-01.png\""), std::string::npos) << r.output;
+    }
+}
+
+// A resource folder without the game's sheets would show an empty screen: the start refuses it.
+TEST_F(LaunchTest, AnAssetsFolderWithoutTheGamesSheetsIsAnErrorAtStart) {
+    std::filesystem::create_directories(dir_ + "/empty");
+    for (const std::string& assets : {dir_ + "/empty", dir_ + "/none"}) {
+        SCOPED_TRACE(assets);
+        Launch r = launch("--frames 5 --assets " + assets + " --data-dir " + dir_ + "/data");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(assets), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("p1.plist"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(LaunchTest, ThePlayerRecordIsCreatedOnceAndFoundAgainOnTheNextStart) {
     Launch first = launch("--frames 5 --data-dir " + dir_ + "/data");
     ASSERT_EQ(first.status, 0) << first.output;

@@ -110,6 +110,23 @@ TEST_F(FileUtilsTest, NamesThatClimbOutOfTheResourceFolderAreRefused) {
     }
 }
 
+// A relative folder is resolved once, against the folder current when it is given; resolving
+// it again per lookup doubled it ("assets/assets/p1.png") for names built from found paths.
+TEST_F(FileUtilsTest, RelativeFoldersAreMadeAbsoluteOnce) {
+    std::error_code ec;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(assets_.path()).parent_path().parent_path());
+    const std::string rel = std::filesystem::path(assets_.path()).parent_path().filename().string();
+    files_->setResourceRoot(rel);
+    files_->setWritablePath("./" + rel + "/data/");
+    std::filesystem::current_path(before, ec);
+    EXPECT_EQ(files_->getResourceRoot(), assets_.path());
+    const std::string found = files_->fullPathForFilename("p1.plist");
+    EXPECT_EQ(found, assets_.file("p1.plist"));
+    EXPECT_EQ(files_->fullPathForFilename(found), found) << "a found path is found again as it is";
+    EXPECT_EQ(files_->getWritablePath(), assets_.file("data/"));
+}
+
 TEST_F(FileUtilsTest, NamesInsideDataFilesStayInsideTheResources) {
     namespace fs = std::filesystem;
     writeText(assets_.file("ui/sheet.plist"), "sheet");
