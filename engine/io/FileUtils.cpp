@@ -311,13 +311,39 @@ std::string FileUtils::defaultWritablePath() {
     return "/tmp/berrywick/";
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = absoluteFolder(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = absoluteFolder(dir);
+    writableReady_ = false;
+}
 
 std::string FileUtils::getWritablePath() {
-    if (writablePath_.empty()) writablePath_ = defaultWritablePath();
-    if (!isDirectoryExist(writablePath_) && !createDirectories(writablePath_)) {
-        ENGINE_LOGE(kTag, "cannot create the data folder %s", writablePath_.c_str());
+    if (writableReady_) return writablePath_;
+    const bool isDefault = writablePath_.empty();
+    if (isDefault) writablePath_ = defaultWritablePath();
+    struct stat st;
+    const std::string folder = writablePath_.substr(0, writablePath_.size() - 1);
+    if (::stat(folder.c_str(), &st) != 0) {
+        // Made here: the player's records are nobody else's business.
+        std::error_code ec;
+        fs::create_directories(fs::path(folder).parent_path(), ec);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            ENGINE_LOGE(kTag, "cannot create the data folder %s: %s", writablePath_.c_str(), std::strerror(errno));
+            return writablePath_;
+        }
+        ::chmod(folder.c_str(), 0700);
+    } else if (!S_ISDIR(st.st_mode)) {
+        ENGINE_LOGE(kTag, "the data folder %s is not a folder", writablePath_.c_str());
+        return writablePath_;
+    } else if ((st.st_mode & 077) != 0) {
+        if (isDefault && st.st_uid == ::getuid()) {
+            // Earlier versions made the default folder readable by everyone.
+            if (::chmod(folder.c_str(), 0700) == 0) ENGINE_LOGI(kTag, "data folder %s closed to others", folder.c_str());
+        } else {
+            ENGINE_LOGW(kTag, "the data folder %s is open to other users (mode %03o)", writablePath_.c_str(),
+                        static_cast<unsigned>(st.st_mode & 0777));
+        }
     }
+    writableReady_ = true;
     return writablePath_;
 }
 
@@ -329,11 +355,14 @@ bool FileUtils::createDirectories(const std::string& path) {
 
 FileStatus FileUtils::writeFile(const std::string& fullPath, const void* data, size_t size) {
     std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Files written here are the player's data: readable by them alone. A stale temporary file
+    // from a crash keeps its old mode through O_TRUNC, hence the fchmod.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         ENGINE_LOGW(kTag, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
         return FileStatus::WriteError;
     }
+    ::fchmod(fd, 0600);
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     bool ok = true;

@@ -59,13 +59,14 @@ public:
 
     // --- writable data ---------------------------------------------------------------------
     // The data folder, with a trailing '/' (a relative one made absolute when set): set by the
-    // program's --data-dir, else
-    // $XDG_DATA_HOME/berrywick/, else ~/.local/share/berrywick/. Created when missing.
+    // program's --data-dir, else $XDG_DATA_HOME/berrywick/, else ~/.local/share/berrywick/.
+    // Created 0700 when missing; the default folder is closed to others when it was left open,
+    // a folder the player named only draws a warning.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 
     // Writes bytes to `fullPath` through a temporary file and a rename, so that a crash leaves
-    // either the old or the new file, never half of one.
+    // either the old or the new file, never half of one. The file is made 0600.
     static FileStatus writeFile(const std::string& fullPath, const void* data, size_t size);
 
     // Creates a folder and its parents; true when it exists afterwards.
@@ -90,6 +91,7 @@ private:
     bool rootResolved_ = false;
     std::vector<std::string> searchPaths_{""};
     std::string writablePath_;
+    bool writableReady_ = false;  // the folder exists (made or checked) for writablePath_
     std::unordered_map<std::string, std::string> cache_;  // name -> full path (hits only)
 };
 

@@ -2,6 +2,7 @@
 #include "GameRun.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,4 +118,28 @@ TEST(GameRun, TheRecordsAreSavedWhenTheWindowIsClosed) {
     ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
     EXPECT_GE(framesSeen, 5);
     expectSaved(dir);
+}
+
+// After a run under the usual umask, the data folder and every file the game left in it are the
+// player's alone, and the store was closed (no -wal or -shm left beside it).
+TEST(GameRun, TheDataFolderAndItsFilesAreOnlyThePlayersAfterARun) {
+    namespace fs = std::filesystem;
+    const mode_t previous = ::umask(022);
+    TempDir dir;
+    engine::LaunchOptions o = headless(dir, 30);
+    o.dataDir = dir.file("data");
+    ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
+    ::umask(previous);
+    EXPECT_EQ(fs::status(dir.file("data")).permissions() & fs::perms::all, fs::perms::owner_all);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.file("data"))) {
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 4 && (name.compare(name.size() - 4, 4, "-wal") == 0 ||
+                                         name.compare(name.size() - 4, 4, "-shm") == 0))
+            << "the store was not closed";
+    }
+    EXPECT_GE(files, 1) << "the store file is made at the first start";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +235,39 @@ TEST_F(FileUtilsTest, WriteFileReplacesWholeOrFails) {
     EXPECT_EQ(files_->getStringFromFile(path), "second");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_EQ(FileUtils::writeFile(data.file("no/such/folder/x"), "x", 1), FileStatus::WriteError);
+}
+
+// The player's records are theirs alone: the data folder is 0700 and what is written in it 0600,
+// whatever the umask lets through.
+TEST_F(FileUtilsTest, TheDataFolderAndItsFilesAreThePlayersAlone) {
+    namespace fs = std::filesystem;
+    EnvGuard xdg("XDG_DATA_HOME");
+    const mode_t previous = ::umask(022);
+    auto modeOf = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::all; };
+    TempDir data;
+
+    files_->setWritablePath(data.file("given/deeper"));
+    ASSERT_EQ(files_->getWritablePath(), data.file("given/deeper/"));
+    EXPECT_EQ(modeOf(data.file("given/deeper")), fs::perms::owner_all);
+    ASSERT_EQ(FileUtils::writeFile(data.file("given/deeper/record.dat"), "x", 1), FileStatus::Ok);
+    EXPECT_EQ(modeOf(data.file("given/deeper/record.dat")), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A folder the player named and made is left as they made it.
+    fs::create_directories(data.file("shared"));
+    fs::permissions(data.file("shared"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    files_->setWritablePath(data.file("shared"));
+    files_->getWritablePath();
+    EXPECT_EQ(modeOf(data.file("shared")), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+
+    // The default folder, as earlier versions left it open to others, is closed.
+    fs::create_directories(data.file("xdg/berrywick"));
+    fs::permissions(data.file("xdg/berrywick"), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ::setenv("XDG_DATA_HOME", data.file("xdg").c_str(), 1);
+    FileUtils::destroyInstance();
+    files_ = FileUtils::getInstance();
+    EXPECT_EQ(files_->getWritablePath(), data.file("xdg/berrywick/"));
+    EXPECT_EQ(modeOf(data.file("xdg/berrywick")), fs::perms::owner_all);
+    ::umask(previous);
 }
 
 TEST(FileUtilsAssets, TheAssetsFolderIsFoundBesideOrAboveTheStartingFolder) {
