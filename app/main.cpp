@@ -8,6 +8,7 @@
 #include "GameOptions.h"
 #include "GameRun.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/StopSignals.h"
 #include "level/csLevelInspector.h"
 
 namespace {
@@ -35,5 +36,8 @@ int main(int argc, char** argv) {
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
         case GameOptions::Mode::Play: break;
     }
-    return runBerrywick(options, game);
+    int code = runBerrywick(options, game);
+    // A run stopped by SIGTERM or SIGINT has saved by now; it ends as that signal would have.
+    engine::StopSignals::endProcessIfCaught();
+    return code;
 }

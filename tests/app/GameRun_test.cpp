@@ -2,9 +2,13 @@
 #include "GameRun.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,4 +146,45 @@ TEST(GameRun, TheDataFolderAndItsFilesAreOnlyThePlayersAfterARun) {
             << "the store was not closed";
     }
     EXPECT_GE(files, 1) << "the store file is made at the first start";
+}
+
+namespace {
+volatile sig_atomic_t g_foreignHandlerCalls = 0;
+extern "C" void foreignHandler(int) { ++g_foreignHandlerCalls; }
+}  // namespace
+
+// SIGTERM or SIGINT in the middle of a long headless run ends it at once, as a normal end does
+// (records saved, store closed), with 128 + the signal; also when a library put its own handler
+// in place after the run started, as the audio library does once sound is up.
+TEST(GameRun, ATerminationSignalEndsAHeadlessRunPromptlyAndSavesTheRecords) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir dir;
+        leaveUnsavedChanges(dir);
+        {
+            std::ofstream script(dir.file("long.txt"));
+            for (int i = 0; i < 30; ++i) script << "wait 86400\n";  // a month of play
+        }
+        engine::LaunchOptions o = headless(dir, 0);
+        o.scriptPath = dir.file("long.txt");
+        int frames = 0;
+        g_foreignHandlerCalls = 0;
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [&frames, sig](float) {
+                ++frames;
+                if (frames == 5) std::signal(sig, foreignHandler);
+                if (frames == 400) std::raise(sig);
+            },
+            &frames, 0, false, "signal-me");
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(runBerrywick(o, GameOptions{}), 128 + sig);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_EQ(g_foreignHandlerCalls, 0);
+        EXPECT_LT(frames, 1000) << "the run went on after the signal";
+        expectSaved(dir);
+        // The handlers the process had before the run are back.
+        struct sigaction now {};
+        sigaction(sig, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }

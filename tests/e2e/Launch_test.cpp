@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -100,4 +106,46 @@ TEST_F(LaunchTest, GoingToTheBackgroundStopsTheClockAndComingBackRestartsIt) {
     };
     EXPECT_EQ(scene("left.json"), scene("away.json")) << "nothing moves in the background";
     EXPECT_NE(scene("away.json"), scene("back.json")) << "the animation goes on after coming back";
+}
+
+// A long headless run with sound up (the dummy driver) ends promptly on SIGTERM or SIGINT, and
+// the parent sees it end by that signal, as a shell expects.
+TEST_F(LaunchTest, TerminationSignalsEndALongHeadlessRunPromptlyByThatSignal) {
+    {
+        std::ofstream script(dir_ + "/long.txt");
+        for (int i = 0; i < 30; ++i) script << "wait 86400\n";
+    }
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const std::string data = dir_ + "/data-" + std::to_string(sig);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            freopen("/dev/null", "w", stdout);
+            freopen((dir_ + "/err.txt").c_str(), "w", stderr);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(BERRYWICK_BINARY, BERRYWICK_BINARY, "--headless", "--script", (dir_ + "/long.txt").c_str(),
+                  "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Until the store exists the run is still starting.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(data + "/userdefault.sqlite3") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(pid, sig);
+        int status = 0;
+        pid_t done = 0;
+        until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "still running 5 s after the signal";
+        }
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status) << "\n" << slurp(dir_ + "/err.txt");
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_FALSE(std::filesystem::exists(data + "/userdefault.sqlite3-wal")) << "the store was not closed";
+    }
 }
