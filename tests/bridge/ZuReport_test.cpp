@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +18,9 @@
 
 #include "BridgeTestSupport.h"
 #include "ZuData.h"
+#include "ZuText.h"
 #include "bridge/ZuAds.h"
+#include "bridge/ZuPlatform.h"
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/RecordingHttpTransport.h"
@@ -141,6 +145,28 @@ TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
     EXPECT_NE(log.find("\"app_id\": \"com.berrywick.game\""), std::string::npos);
     EXPECT_NE(log.find("\"zu_major\": \"2\""), std::string::npos);
     EXPECT_NE(log.find("\"zu_minor\": \"168\""), std::string::npos);
+}
+
+// The report names the program, never where it is installed: on the desktop that path holds
+// the player's home folder and so their user name.
+TEST_F(ReportTest, TheReportNamesTheProgramButNotWhereItLives) {
+    zu_platform_set_host(nullptr);  // the desktop's own facts
+    auto recording = std::make_unique<engine::RecordingHttpTransport>();
+    engine::RecordingHttpTransport* transport = recording.get();
+    engine::HttpClient::getInstance()->setTransport(std::move(recording));
+    ZuBridgeSettings s = ZuBridgeSettings::defaults();
+    s.report_url = "http://report.invalid/report";
+    zu_bridge_settings_set(s);
+    zu_manager_send();
+    ASSERT_EQ(transport->sent().size(), 1u);
+    const std::string body = transport->sent()[0].request.body;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
+    EXPECT_NE(body.find("&exe_file=" + exe.filename().string() + "&"), std::string::npos) << body;
+    EXPECT_EQ(body.find(zu_gbk_to_url_utf8(exe.parent_path().string())), std::string::npos) << body;
+    const char* home = std::getenv("HOME");
+    if (home && std::strlen(home) > 1) {
+        EXPECT_EQ(body.find(zu_gbk_to_url_utf8(home)), std::string::npos) << body;
+    }
 }
 
 TEST_F(ReportTest, AMalformedAnswerIsReadDefensively) {

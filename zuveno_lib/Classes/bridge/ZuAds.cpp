@@ -270,6 +270,12 @@ void zu_manager_send() {
     };
     std::map<std::string, std::string> fields;
     for (const auto& g : getters) fields[g.first] = zu_wchar_to_gbk(g.second());
+    // The program, not where it lives: an installed path names the player's home folder on a
+    // desktop (and an install-specific folder on a phone). Only its last part is sent. '/' never
+    // occurs inside a GBK character, so cutting there splits none.
+    std::string& exe = fields["exe_file"];
+    size_t slash = exe.rfind('/');
+    if (slash != std::string::npos) exe.erase(0, slash + 1);
     fields["zu_major"] = std::to_string(kZuVersionMajor);
     fields["zu_minor"] = std::to_string(kZuVersionMinor);
     zu_http_send_post_gbk(url.c_str(), fields, ZuHttpManager::shared(), &ZuHttpManager::onManagerPostDone, nullptr);
