@@ -272,9 +272,14 @@ FileStatus FileUtils::readFile(const std::string& name, std::vector<uint8_t>& ou
         ENGINE_LOGW(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
         return FileStatus::ReadError;
     }
+    // Sized once from the file's length: growing by doubling would leave fonts and pictures with
+    // up to twice the room they need, for as long as they are kept.
+    struct stat st;
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    if (out.capacity() > out.size() + sizeof buf) out.shrink_to_fit();
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {

@@ -75,12 +75,16 @@ public:
         glFlush();
     }
 
-private:
-    void makeCurrent() {
+protected:
+    void activateContext() override {
         if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() != context_) {
             eglMakeCurrent(gDisplay, surface_, surface_, context_);
-            makeActive();
         }
+    }
+
+private:
+    void makeCurrent() {
+        if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() != context_) makeActive();
     }
 
     bool setUp(int width, int height, std::string& error) {

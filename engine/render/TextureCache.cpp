@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/GLES2Renderer.h"
 #include "engine/render/ResourceFiles.h"
 
 namespace engine {
@@ -44,7 +45,15 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         ENGINE_LOGE("texture", "cannot read %s", path.c_str());
         return nullptr;
     }
-    return decodeAndAdd(bytes.data(), bytes.size(), full, path);
+    Texture2D* t = decodeAndAdd(bytes.data(), bytes.size(), full, path);
+    // The file can give the pixels again: once they are on the GPU the texture keeps no copy,
+    // and with a renderer at work they go there now rather than at the first draw (a sheet that
+    // is registered early may not be drawn for a while).
+    if (t) {
+        t->setSourceFile(full);
+        GLES2Renderer::uploadToActive(t);
+    }
+    return t;
 }
 
 Texture2D* TextureCache::addImageData(const uint8_t* bytes, size_t size, const std::string& key) {

@@ -54,4 +54,22 @@ TEST(LongRun, OffscreenFramesWithoutShotsKeepMemoryFlat) {
     (void)std::system(rm.c_str());
 }
 
+// The same in a window, paced at 60 frames a second: a software rasteriser behind a swap that
+// does not wait would let finished frames pile up in the driver (about 35 MB here) unless each
+// frame waits for the one before.
+TEST(LongRun, WindowFramesDoNotPileUpInTheDriver) {
+    char tmpl[] = "/tmp/berrywick-longrun-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    auto run = [&](int frames) {
+        return peakKilobytes({"--gallery", "--window", "384x640", "--data-dir", dir, "--frames", std::to_string(frames)});
+    };
+    long shortRun = run(10);
+    long longRun = run(300);
+    ASSERT_GT(shortRun, 0) << "the short run failed";
+    ASSERT_GT(longRun, 0) << "the long run failed";
+    EXPECT_LT(longRun - shortRun, 12 * 1024) << shortRun << " KB after 10 frames, " << longRun << " KB after 300";
+    std::string rm = "rm -rf '" + dir + "'";
+    (void)std::system(rm.c_str());
+}
+
 }  // namespace
