@@ -1,5 +1,9 @@
 #include "engine/render/TextureCache.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -11,6 +15,17 @@ namespace engine {
 
 namespace {
 TextureCache* gInstance = nullptr;
+
+// Decoding a sheet needs tens of MB for a moment. The C library keeps freed blocks of that size
+// inside its heap when they were not mapped on their own, where they stay resident for the rest
+// of the run; hand the free pages back after a large picture.
+void giveBackDecodingMemory(size_t decodedBytes) {
+#if defined(__GLIBC__)
+    if (decodedBytes >= (size_t(1) << 20)) malloc_trim(0);
+#else
+    (void)decodedBytes;
+#endif
+}
 }
 
 TextureCache* TextureCache::getInstance() {
@@ -52,6 +67,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (t) {
         t->setSourceFile(full);
         GLES2Renderer::uploadToActive(t);
+        giveBackDecodingMemory(static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4);
     }
     return t;
 }
