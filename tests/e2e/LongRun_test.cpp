@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ long peakKilobytes(const std::vector<std::string>& args) {
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        // Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB, which reads as
+        // growth: these runs measure the program's own use, so the quarantine is switched off.
+        std::string asan = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        if (const char* given = std::getenv("ASAN_OPTIONS")) asan = std::string(given) + ":" + asan;
+        setenv("ASAN_OPTIONS", asan.c_str(), 1);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
