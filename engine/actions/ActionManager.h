@@ -51,6 +51,8 @@ private:
         size_t stepCount = 0;          // actions present when the step loop began
     };
     Entry* find(const Node* target) const;
+    void link(Node* target, Entry* e);
+    void unlink(Node* target);
     void markDirty(Entry* e);
     void discardAction(Entry* e, size_t index);
     void stopAndDiscard(Entry* e, size_t index);
@@ -64,8 +66,12 @@ private:
     std::vector<Entry*> entries_;                   // in order of first action; null = hole
     size_t holes_ = 0;
     std::vector<Entry*> dirty_;                     // entries to tidy at the next compact()
+    // Targets whose own slot (see Node) another manager holds.
     std::unordered_map<const Node*, Entry*> index_;
     std::vector<Ref*> graveyard_;                    // released after the step loop
+    // Entries of targets whose actions all ended, kept with their lists' room: most targets
+    // (a piece that moves, stops, and moves again) come back.
+    std::vector<Entry*> spare_;
     bool updating_ = false;
 };
 

@@ -33,7 +33,10 @@ bool HeadlessDriver::setUp(std::string& error) {
         renderer_ = createOffscreenRenderer(w, h, error);
         if (!renderer_) return false;
     } else {
-        renderer_ = std::make_unique<NullRenderer>();
+        // Nothing reads a headless run's draw records: count the calls only.
+        auto null = std::make_unique<NullRenderer>();
+        null->setRecording(false);
+        renderer_ = std::move(null);
     }
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
@@ -204,10 +207,7 @@ int HeadlessDriver::run(Application& app) {
         return 2;
     }
     // Before the application starts its sound, so that the audio library finds ours in place.
-    StopSignals::install();
-    struct Uninstall {
-        ~Uninstall() { StopSignals::uninstall(); }
-    } uninstall;
+    StopSignals::Scope stopSignals;
     app_ = &app;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());

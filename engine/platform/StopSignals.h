@@ -23,6 +23,14 @@ public:
     // When a signal was caught, ends the process by that signal (its default action), after
     // flushing stdio; otherwise returns. For main(), after the shutdown has saved everything.
     static void endProcessIfCaught();
+
+    // install() for the life of a run's loop, uninstall() at its end however it ends.
+    struct Scope {
+        Scope() { install(); }
+        ~Scope() { uninstall(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -217,6 +217,30 @@ bool checkPng(const uint8_t* bytes, size_t size, const ImageLimits& limits, std:
     return checkImageData(idat, expected, error);
 }
 
+// stb_image copies each IDAT chunk onto the end of a buffer it allocates at the first non-empty
+// one; a zero-length IDAT before that is copied to a null pointer (undefined, even for no
+// bytes). Such chunks carry nothing, so a PNG that has them is decoded without them: `copy`
+// receives the bytes less those chunks, and true is returned; false when there are none.
+bool withoutEmptyDataChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& copy) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return false;
+    bool found = false;
+    size_t pos = 8, keptUpTo = 0;
+    while (size - pos >= 12) {
+        uint32_t length = be32(bytes + pos);
+        if (length > size - pos - 12) break;
+        if (length == 0 && std::memcmp(bytes + pos + 4, "IDAT", 4) == 0) {
+            if (!found) copy.clear();
+            found = true;
+            copy.insert(copy.end(), bytes + keptUpTo, bytes + pos);
+            keptUpTo = pos + 12;
+        }
+        pos += 12 + size_t(length);
+    }
+    if (found) copy.insert(copy.end(), bytes + keptUpTo, bytes + size);
+    return found;
+}
+
 }  // namespace
 
 bool readImageSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error) {
@@ -265,6 +289,11 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
         int w = 0, h = 0;
         if (!readImageSize(bytes, size, w, h, error)) return false;
         if (!withinLimits(static_cast<uint64_t>(w), static_cast<uint64_t>(h), limits, error)) return false;
+    }
+    std::vector<uint8_t> cleaned;
+    if (withoutEmptyDataChunks(bytes, size, cleaned)) {
+        bytes = cleaned.data();
+        size = cleaned.size();
     }
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -108,44 +109,67 @@ TEST_F(LaunchTest, GoingToTheBackgroundStopsTheClockAndComingBackRestartsIt) {
     EXPECT_NE(scene("away.json"), scene("back.json")) << "the animation goes on after coming back";
 }
 
-// A long headless run with sound up (the dummy driver) ends promptly on SIGTERM or SIGINT, and
-// the parent sees it end by that signal, as a shell expects.
+// Long headless runs with sound up (the dummy driver), a script's and the board bot's, end
+// promptly on SIGTERM or SIGINT, and the parent sees them end by that signal, as a shell expects.
 TEST_F(LaunchTest, TerminationSignalsEndALongHeadlessRunPromptlyByThatSignal) {
     {
         std::ofstream script(dir_ + "/long.txt");
         for (int i = 0; i < 30; ++i) script << "wait 86400\n";
     }
-    for (int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(strsignal(sig));
-        const std::string data = dir_ + "/data-" + std::to_string(sig);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            freopen("/dev/null", "w", stdout);
-            freopen((dir_ + "/err.txt").c_str(), "w", stderr);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(BERRYWICK_BINARY, BERRYWICK_BINARY, "--headless", "--script", (dir_ + "/long.txt").c_str(),
-                  "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+    const std::string assets = std::string(BERRYWICK_SOURCE_DIR) + "/assets";
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+    } runs[] = {
+        {"a month of scripted waits", {"--headless", "--script", dir_ + "/long.txt"}},
+        {"a million bot moves", {"--assets", assets, "--board", "1", "--moves", "1000000"}},
+    };
+    for (const auto& run : runs) {
+        for (int sig : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(run.label) + ", " + strsignal(sig));
+            std::vector<std::string> args{BERRYWICK_BINARY};
+            args.insert(args.end(), run.args.begin(), run.args.end());
+            args.push_back("--data-dir");
+            args.push_back(dir_ + "/data-" + std::to_string(sig));
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
+            std::filesystem::remove(out);
+            std::filesystem::remove(err);
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            // Once it has said something the run is under way.
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto said = [&] {
+                std::error_code ec;
+                return std::filesystem::file_size(out, ec) > 0 || std::filesystem::file_size(err, ec) > 0;
+            };
+            while (!said() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(pid, sig);
+            int status = 0;
+            pid_t done = 0;
+            until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "still running 5 s after the signal";
+                continue;
+            }
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
+                << "status " << status << "\n" << slurp(err).substr(0, 2000);
+            EXPECT_FALSE(std::filesystem::exists(args[args.size() - 1] + "/userdefault.sqlite3-wal"))
+                << "the store was not closed";
         }
-        // Until the store exists the run is still starting.
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!std::filesystem::exists(data + "/userdefault.sqlite3") && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        kill(pid, sig);
-        int status = 0;
-        pid_t done = 0;
-        until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (done == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            FAIL() << "still running 5 s after the signal";
-        }
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status) << "\n" << slurp(dir_ + "/err.txt");
-        EXPECT_EQ(WTERMSIG(status), sig);
-        EXPECT_FALSE(std::filesystem::exists(data + "/userdefault.sqlite3-wal")) << "the store was not closed";
     }
 }
