@@ -1,6 +1,8 @@
 #include "GameRun.h"
 
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "AppDelegate.h"
 #include "ZuRand.h"
@@ -35,6 +37,12 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     engine::LaunchOptions launch = options;
     if (board) launch.headless = game.boardHeadless(options);
     prepareRun(launch, game);
+    std::string problem = AppDelegate::resourceProblem();
+    if (!problem.empty()) {
+        std::fprintf(err, "berrywick: %s\n", problem.c_str());
+        engine::shutdown();
+        return 2;
+    }
     if (board) csBoardHarness::prepare(game.boardLevel);
 
     int code;
@@ -66,6 +74,12 @@ int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, c
     engine::LaunchOptions options = launch;
     options.headless = true;
     prepareRun(options, game);
+    std::string problem = AppDelegate::resourceProblem();
+    if (!problem.empty()) {
+        std::fprintf(err, "berrywick: %s\n", problem.c_str());
+        engine::shutdown();
+        return 2;
+    }
     if (options.dataDir.empty())
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
     int code;

@@ -67,7 +67,10 @@ TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
             EXPECT_GT(t->getPixelsWide(), 0);
             if (width == 0) width = t->getPixelsWide();
             EXPECT_EQ(t->getPixelsWide(), width) << "the same size either way";
-            EXPECT_EQ(t->data().empty(), !c.pixels);
+            // Decoded pixels either stay in memory or, read from a file with GLES2 at work, went
+            // to the GPU at once.
+            const bool decoded = t->hasPixelsInMemory() || t->gpu().texture != 0;
+            EXPECT_EQ(decoded, c.pixels);
         }
         EXPECT_TRUE(TextureCache::pixelsWanted()) << "decoding is back once the driver is gone";
     }
