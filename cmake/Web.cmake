@@ -25,3 +25,20 @@ set(BERRYWICK_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -s
 function(berrywick_node_program target)
   target_link_options(${target} PRIVATE ${BERRYWICK_WEB_NODE_LINK})
 endfunction()
+
+# Makes `target` a page, build/web/page/NAME.html with its .js, .wasm and .data: WebGL 1 only,
+# the page shell of app/web/, the assets under /assets and the label fonts (cut down to the
+# game's characters by tools/build-web-fonts) where the engine looks for them.
+function(berrywick_web_page target name)
+  set(web ${CMAKE_SOURCE_DIR}/app/web)
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".html"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
+    LINK_DEPENDS "${web}/shell.html;${web}/fonts/wqy-microhei-subset.ttf;${web}/fonts/dejavu-sans-subset.ttf;${assets}")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sMINIFY_HTML=0
+    "SHELL:--shell-file ${web}/shell.html"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${web}/fonts/wqy-microhei-subset.ttf@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+    "SHELL:--preload-file ${web}/fonts/dejavu-sans-subset.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+endfunction()

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/Shutdown.h"
 #include "engine/io/MessageBox.h"
 #include "engine/platform/FrameFit.h"
 #include "engine/platform/web/PageMessageBox.h"
@@ -55,6 +56,12 @@ EM_JS(void, web_frame_done, (double cpuMs), {
     s.cpuMs.push(cpuMs);
     if (s.cpuMs.length > 600) s.cpuMs.shift();
 });
+// Leaving the page is the page's window close: the records are saved then, as on the desktop.
+// A page brought back from the browser's history cache starts again, since its run has ended.
+EM_JS(void, web_watch_page_close, (), {
+    window.addEventListener('pagehide', function() { _engine_web_page_closing(); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) location.reload(); });
+});
 }  // namespace
 
 struct PageWindow::Impl {
@@ -69,6 +76,7 @@ struct PageWindow::Impl {
     int cssWidth = 1, cssHeight = 1;      // the canvas on the page
     int frames = 0;
     int maxFrames = 0;
+    bool closed = false;
 
     void resize() {
         int ww = 1, wh = 1;
@@ -106,6 +114,16 @@ struct PageWindow::Impl {
         hidden = false;
         lastMs = emscripten_get_now();
         app->applicationWillEnterForeground();
+    }
+
+    // The page goes away: the application hears of it as a background step, then the one
+    // shutdown runs (the framework's exit hooks save the records) and the loop stops.
+    void close() {
+        if (closed) return;
+        closed = true;
+        goBackground();
+        emscripten_cancel_main_loop();
+        engine::shutdown();
     }
 
     void tick() {
@@ -209,11 +227,18 @@ EM_BOOL onContextLost(int, const void*, void*) {
 }
 
 void tickThunk(void* user) { static_cast<PageWindow::Impl*>(user)->tick(); }
+
+PageWindow::Impl* gRunning = nullptr;  // the window whose loop the browser runs
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_web_page_closing() {
+    if (gRunning) gRunning->close();
+}
 
 PageWindow::PageWindow(const LaunchOptions& options) : options_(options), impl_(std::make_unique<Impl>()) {}
 
 PageWindow::~PageWindow() {
+    if (gRunning == impl_.get()) gRunning = nullptr;
     if (impl_->renderer && Director::getInstance()->getRenderer() == impl_->renderer.get())
         Director::getInstance()->setRenderer(nullptr);
     impl_->renderer.reset();
@@ -271,6 +296,8 @@ int PageWindow::run(Application& app) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &w, EM_FALSE, onResize);
     emscripten_set_visibilitychange_callback(&w, EM_FALSE, onVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, &w, EM_FALSE, onContextLost);
+    gRunning = &w;
+    web_watch_page_close();
     w.lastMs = emscripten_get_now();
     // The browser runs the loop from here on; this call does not return.
     emscripten_set_main_loop_arg(tickThunk, &w, 0, 1);

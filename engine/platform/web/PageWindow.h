@@ -7,7 +7,9 @@
 // frame time handed to the director; message boxes show as a panel on the page.
 //
 // run() hands the loop to the browser and does not come back while the page lives: the caller's
-// objects stay as they are. Under node there is no page: run() returns 2 with a message.
+// objects stay as they are. Leaving the page is its window close: the application goes to the
+// background and engine::shutdown() runs (the records are saved). Under node there is no page:
+// run() returns 2 with a message.
 #include <memory>
 
 #include "engine/platform/LaunchOptions.h"
