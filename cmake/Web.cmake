@@ -15,8 +15,7 @@ set(BERRYWICK_NODE_COMMAND ${BERRYWICK_NODE} --stack-size=4096 CACHE STRING "How
 add_library(berrywick_web INTERFACE)
 # The page's scripts call back into the program and hand it memory.
 target_link_options(berrywick_web INTERFACE -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB
-                    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-                    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
+                    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 
 # Link options of a program run under node: the host's files as its own (NODERAWFS), its exit
 # status as the process's, the wasm compiled at start (node reads it from disk, not by fetch).
