@@ -1,6 +1,8 @@
 #include "csRun.h"
 
 #include "base/h_permutation.h"
+#include "board/csBoard.h"
+#include "board/csBoardState.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
 
@@ -10,4 +12,6 @@ void csEndRun() {
     h_permutation<1, 7>::restart();
     h_permutation<0, 9>::restart();
     LASTEP::endRun();
+    csBoardState::reset();
+    csBoard::setLevel(0);
 }

@@ -3,5 +3,6 @@
 // second run in the same process (the simulator, the tests) begins as the first did. The
 // application calls it last, after the exit hooks saved the records and the services ended.
 // Resets the level description (share_sgd), the level generator's permutations and last kind,
-// and the move history's table and store.
+// the move history's table and store, and the board's search and new-piece state (csBoardState)
+// and the level its screen opens.
 void csEndRun();

@@ -120,3 +120,22 @@ TEST(WebWindow, WithoutAPageTheWindowSaysSoAndExitsWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+TEST(WebStorage, AnEmptiedFileTellsThatItsValuesWereLost) {
+    TempDir dir;
+    const std::string path = dir.file("store");
+    {
+        auto fresh = WebStorageKeyValueStore::open(path);
+        ASSERT_TRUE(fresh);
+        EXPECT_FALSE(fresh->lostEarlierValues()) << "a first run lost nothing";
+        fresh->set("data", "x");
+    }
+    { std::ofstream(path + ".json", std::ios::trunc); }
+    auto again = WebStorageKeyValueStore::open(path);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->lostEarlierValues());
+    EXPECT_TRUE(again->keys().empty());
+    EXPECT_TRUE(again->set("data", "y")) << "and it goes on as a fresh store";
+}
+}  // namespace

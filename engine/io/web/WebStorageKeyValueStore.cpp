@@ -25,6 +25,7 @@ EM_JS(int, web_storage_open, (const char* path, int pathLen), {
         var stores = {};
         Module.engineStorage = {
             text: bytesToText,
+            forget: function(path) { delete stores[path]; },
             // The storage that keeps the items of the store at `path`.
             area: function(path) {
                 if (typeof localStorage !== 'undefined' && localStorage) return localStorage;
@@ -34,10 +35,13 @@ EM_JS(int, web_storage_open, (const char* path, int pathLen), {
                     // A file of its own beside where the desktop keeps its database.
                     var file = path + '.json';
                     var items = {};
+                    var lost = false;
                     try {
                         items = JSON.parse(fs.readFileSync(file, 'latin1'));
                     } catch (e) {
                         if (e.code !== 'ENOENT') {
+                            // An emptied or damaged file had values once: they are lost, not new.
+                            lost = true;
                             // A damaged file is kept aside, as the desktop store does, and a fresh one starts.
                             try { fs.renameSync(file, file + '.corrupt-' + Date.now()); } catch (e2) {}
                             err('store: ' + file + ' is damaged; moved aside, starting afresh');
@@ -89,6 +93,7 @@ EM_JS(int, web_storage_open, (const char* path, int pathLen), {
                         key: function(i) { return Object.keys(items)[i] || null; },
                         get length() { return Object.keys(items).length; }
                     };
+                    area.lostEarlierValues = lost;
                     stores[path] = area;
                     return area;
                 }
@@ -106,11 +111,20 @@ EM_JS(int, web_storage_open, (const char* path, int pathLen), {
         };
     }
     try {
-        return Module.engineStorage.area(Module.engineStorage.text(path, pathLen)) ? 1 : 0;
+        var p = Module.engineStorage.text(path, pathLen);
+        // Opening reads the file afresh, as opening a database file does.
+        Module.engineStorage.forget(p);
+        return Module.engineStorage.area(p) ? 1 : 0;
     } catch (e) {
         err('store: ' + e);
         return 0;
     }
+});
+
+EM_JS(int, web_storage_lost, (const char* path, int pathLen), {
+    var S = Module.engineStorage;
+    var area = S.area(S.text(path, pathLen));
+    return area && area.lostEarlierValues ? 1 : 0;
 });
 
 EM_JS(char*, web_storage_get, (const char* path, int pathLen, const char* key, int keyLen, int* lenOut), {
@@ -175,7 +189,9 @@ std::unique_ptr<WebStorageKeyValueStore> WebStorageKeyValueStore::open(const std
         ENGINE_LOGE(kTag, "this environment has no local storage for %s", path.c_str());
         return nullptr;
     }
-    return std::unique_ptr<WebStorageKeyValueStore>(new WebStorageKeyValueStore(path));
+    std::unique_ptr<WebStorageKeyValueStore> store(new WebStorageKeyValueStore(path));
+    store->lost_ = web_storage_lost(path.data(), len(path)) != 0;
+    return store;
 }
 
 std::string WebStorageKeyValueStore::describe() const { return "localStorage:" + path_; }

@@ -27,6 +27,9 @@ public:
     std::vector<std::string> keys() override;
     bool flush() override { return true; }  // every change is already committed
     std::string describe() const override;
+    // Under node: the file was there but empty or damaged, so what it held is lost. (The
+    // browser's storage cannot tell a cleared store from a new one.)
+    bool lostEarlierValues() const override { return lost_; }
 
     // The prefix every item of this store carries in local storage.
     const std::string& prefix() const { return prefix_; }
@@ -35,6 +38,7 @@ private:
     explicit WebStorageKeyValueStore(std::string path);
     std::string path_;
     std::string prefix_;
+    bool lost_ = false;
 };
 
 }  // namespace engine
