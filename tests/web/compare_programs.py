@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The web build's programs under node against the desktop build's: the same switches, scripts
 and seeds must give byte-identical scene trees and outputs (launch and its first taps, the
-background and foreground events, every gallery page, the generated levels).
+background and foreground events, every gallery page, the generated levels, boards played by
+the bot).
 
     compare_programs.py --native DIR --web DIR [--node NODE]
 
@@ -47,6 +48,11 @@ CASES = [
     ("gallery", "engine-demo", ["--gallery", "--seed", "3"], "gallery", ["page%d.json" % (i + 1) for i in range(GALLERY_PAGES)]),
     ("levels", "berrywick", ["--levels", "1-200", "--seed", "7", "--json"], None, ["stdout"]),
 ]
+# Played boards of several kinds: every move's board and counters, and the tree at the end.
+for level, bot, moves in ((12, "greedy", 30), (57, "random", 30), (131, "greedy", 25), (200, "greedy", 20)):
+    CASES.append(("board %d (%s)" % (level, bot), "berrywick",
+                  ["--board", str(level), "--seed", str(level), "--bot", bot, "--moves", str(moves), "--json",
+                   "--tree", "{out}/board.json"], None, ["stdout", "board.json"]))
 
 
 def run(cmd, cwd, env):
