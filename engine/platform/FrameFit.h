@@ -1,9 +1,10 @@
 #pragma once
-// Where the picture goes in a window. Within the range of phone shapes (from 4:3 to 21:9 along
-// the design's long side) the picture takes the whole window and the view's no-border policy
-// fills it. A window shaped beyond that range (a laptop's landscape browser, a very tall strip)
-// would cut too much of the design away, so the picture keeps the design's own shape, whole,
-// centred, with bars beside or above and below it.
+// Where the picture goes in a window. Within the range of phone shapes the game is laid out for
+// (from 4:3 to 16:9 along the design's long side, where the no-border policy still shows the
+// layout's whole content area) the picture takes the whole window and the view's no-border
+// policy fills it. A window shaped beyond that range (a laptop's landscape browser, a 19.5:9
+// phone) would have part of the screens cut away, so the picture keeps the design's own shape,
+// whole, centred, with bars beside or above and below it.
 namespace engine {
 
 struct FrameFit {
@@ -12,7 +13,7 @@ struct FrameFit {
 };
 
 constexpr float kSquarestPhoneShape = 4.0f / 3.0f;
-constexpr float kTallestPhoneShape = 21.0f / 9.0f;
+constexpr float kTallestPhoneShape = 16.0f / 9.0f;
 
 // The rectangle of a `windowWidth` × `windowHeight` window that the picture of a design of
 // `designWidth` × `designHeight` goes into. An empty window or design gives the whole window.

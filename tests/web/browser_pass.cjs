@@ -129,6 +129,21 @@ async function shot(page, name) {
     result.gallery.frameTimes = await frameTimes(page, 2000);
 
     await context.close();
+
+    // A board on a 19.5:9 phone at twice the density: the whole design between bars, sharp.
+    const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+    const boardPage = await phone.newPage();
+    boardPage.on('pageerror', (e) => console_.push('pageerror: ' + e.message));
+    result.board = {};
+    result.board.load = await open(boardPage, config.base + 'berrywick.html?arg=--board&arg=12&arg=--seed&arg=12');
+    await sleep(2000);
+    result.board.canvas = await boardPage.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return { width: Module.canvas.width, height: Module.canvas.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height };
+    });
+    result.board.frameTimes = await frameTimes(boardPage, 2000);
+    await boardPage.screenshot({ path: path.join(config.out, 'board-phone.png') });
+    await phone.close();
   } finally {
     await browser.close();
   }

@@ -193,6 +193,9 @@ def main():
           "the reloaded game reads the record instead of starting a fresh one")
     check(not result["game"]["audioBeforeTap"] and result["game"]["audioAfterTap"]["unlocked"],
           "sound is locked until the first tap and unlocked by it (%s)" % result["game"]["audioAfterTap"])
+    c = result["board"]["canvas"]
+    check((c["left"], c["top"], c["cssWidth"], c["cssHeight"], c["width"], c["height"]) == (0, 97, 390, 650, 780, 1300),
+          "on a 19.5:9 phone the board's page shows the whole design between bars at the screen's density (%s)" % c)
     errors = [l for l in result["game"]["consoleFirst"] + result["game"]["consoleReload"] if "pageerror" in l]
     check(not errors, "no script errors on the page %s" % errors[:3])
 
@@ -209,6 +212,8 @@ def main():
                                                             frames(result["gallery"]["frameTimes"])))
     print("  game page:    load to first frame %.0f ms; %s" % (result["game"]["load"]["firstFrameMs"],
                                                             frames(result["game"]["frameTimes"])))
+    print("  board page:   load to first frame %.0f ms; %s" % (result["board"]["load"]["firstFrameMs"],
+                                                            frames(result["board"]["frameTimes"])))
     print("%d passed, %d failed" % (checks - len(failures), len(failures)))
     return 1 if failures else 0
 

@@ -1,5 +1,5 @@
-// Where the picture goes in a window: all of a phone-shaped window, the whole design with bars
-// in anything squarer or longer.
+// Where the picture goes in a window: all of a window from 4:3 to 16:9, the whole design with
+// bars in anything squarer or longer.
 #include <gtest/gtest.h>
 
 #include "engine/platform/FrameFit.h"
@@ -15,10 +15,10 @@ TEST(FrameFit, PhoneShapesTakeTheWholeWindowOthersTheWholeDesignWithBars) {
     };
     const Case cases[] = {
         {"the design's own shape", 768, 1280, {0, 0, 768, 1280}},
-        {"a 9:16 phone", 720, 1280, {0, 0, 720, 1280}},
-        {"a 9:19.5 phone", 390, 844, {0, 0, 390, 844}},
-        {"a 3:4 tablet, the squarest phone shape", 768, 1024, {0, 0, 768, 1024}},
-        {"21:9, the longest phone shape", 900, 2100, {0, 0, 900, 2100}},
+        {"a 10:16 phone", 800, 1280, {0, 0, 800, 1280}},
+        {"a 3:4 tablet, the squarest shape", 768, 1024, {0, 0, 768, 1024}},
+        {"9:16, the longest shape", 720, 1280, {0, 0, 720, 1280}},
+        {"a 9:19.5 phone: bars above and below", 390, 844, {0, 97, 390, 650}},
         {"a landscape laptop window: bars left and right", 1440, 900, {450, 0, 540, 900}},
         {"a square window", 1000, 1000, {200, 0, 600, 1000}},
         {"a strip longer than any phone: bars above and below", 400, 1200, {0, 266, 400, 667}},
