@@ -21,8 +21,10 @@ target_link_options(berrywick_web INTERFACE -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STAC
 # status as the process's, the wasm compiled at start (node reads it from disk, not by fetch).
 set(BERRYWICK_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 
+# They link with light optimisation: the code is compiled optimised already, and the whole-module
+# passes that make a page small cost a quarter of a minute per program, for nothing under node.
 function(berrywick_node_program target)
-  target_link_options(${target} PRIVATE ${BERRYWICK_WEB_NODE_LINK})
+  target_link_options(${target} PRIVATE ${BERRYWICK_WEB_NODE_LINK} -O1)
 endfunction()
 
 # Makes `target` a page, build/web/page/NAME.html with its .js, .wasm and .data: WebGL 1 only,

@@ -82,6 +82,12 @@ async function shot(page, name) {
       state: Module.engineAudio && Module.engineAudio.ctx ? Module.engineAudio.ctx.state : 'none',
       music: Module.engineAudio && Module.engineAudio.music ? Module.engineAudio.music.path : null,
     }));
+    // The looping music is decoded and sounding a moment later.
+    await sleep(1500);
+    result.game.musicPlaying = await page.evaluate(() => {
+      const m = Module.engineAudio && Module.engineAudio.music;
+      return !!(m && m.buffer && m.src && m.src.loop && !m.paused);
+    });
     result.game.frameTimes = await frameTimes(page, 2000);
     const storage = () => page.evaluate(() => {
       const out = {};
@@ -142,6 +148,20 @@ async function shot(page, name) {
       return { width: Module.canvas.width, height: Module.canvas.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height };
     });
     result.board.frameTimes = await frameTimes(boardPage, 2000);
+    // A first tap on the bar above the picture lets sound out; then a drag between two cells
+    // of the board's middle row is a swap, which always makes a sound (good or bad move).
+    await boardPage.touchscreen.tap(195, 40);
+    const cellY = 97 + (1280 - 440) * 390 / 768;
+    await boardPage.mouse.move(195, cellY);
+    await boardPage.mouse.down();
+    await boardPage.mouse.move(195 + 45, cellY, { steps: 6 });
+    await boardPage.mouse.up();
+    await sleep(1000);
+    result.board.sound = await boardPage.evaluate(() => {
+      const A = Module.engineAudio;
+      return { effectsStarted: A ? A.nextId - 1 : 0,
+               decoded: A ? Object.keys(A.sounds).filter((k) => A.sounds[k].state === 'ready') : [] };
+    });
     await boardPage.screenshot({ path: path.join(config.out, 'board-phone.png') });
     await phone.close();
   } finally {

@@ -193,6 +193,10 @@ def main():
           "the reloaded game reads the record instead of starting a fresh one")
     check(not result["game"]["audioBeforeTap"] and result["game"]["audioAfterTap"]["unlocked"],
           "sound is locked until the first tap and unlocked by it (%s)" % result["game"]["audioAfterTap"])
+    check(result["game"]["musicPlaying"], "the music was decoded from the page's files and loops")
+    snd = result["board"]["sound"]
+    check(snd["effectsStarted"] >= 1 and any(k.endswith(".wav") for k in snd["decoded"]),
+          "a swap on the board after the first tap plays its effect (%s)" % snd)
     c = result["board"]["canvas"]
     check((c["left"], c["top"], c["cssWidth"], c["cssHeight"], c["width"], c["height"]) == (0, 97, 390, 650, 780, 1300),
           "on a 19.5:9 phone the board's page shows the whole design between bars at the screen's density (%s)" % c)

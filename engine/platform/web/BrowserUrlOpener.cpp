@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 EM_JS(int, web_open_url, (const char* url), {
     if (typeof window === 'undefined' || !window.open) return -1;
-    var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
-    // With noopener the browser hands back null even when the tab opened; a blocked pop-up
-    // throws or is reported by the browser itself.
+    // With noopener the browser hands back null even when the tab opened, so there is nothing to
+    // check; a blocked pop-up is the browser's to report.
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
     return 1;
 });
 }  // namespace
