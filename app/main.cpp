@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     switch (game.mode) {
         case GameOptions::Mode::Levels:
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
+        case GameOptions::Mode::PlayLevel:
+            return runPlayLevel(options, game, stdout, stderr);
         case GameOptions::Mode::Play:
         case GameOptions::Mode::Board: break;
     }

@@ -1,8 +1,9 @@
 // The board engine at play: (1) one settled move with animations collapsed (frames of 0.2 s,
 // the longest the scheduler lets through, so every action ends at its next steps; the same
 // code as play), (2) one settled move as played at 1/60 s frames, (3) one frame of an idle full
-// board with the null renderer and with GLES2 offscreen. Moves are the greedy bot's (the choice
-// itself is not timed). Instruction counts for (1): run this under callgrind, collecting only
+// board with the null renderer and with GLES2 offscreen. The null renderer only counts calls,
+// as in a headless run; the Recorded variant keeps every call's record, as tests do. Moves are
+// the greedy bot's (the choice itself is not timed). Instruction counts for (1): run this under callgrind, collecting only
 // inside csMover::game_up(float) and csMover::game_swap(h_pos, h_pos) (--toggle-collect, once
 // for each), with --benchmark_filter=Collapsed20, and divide the total by the "moves" counter
 // (the count is zeroed once the board is built and has come to rest). The fixed-count variants
@@ -45,7 +46,9 @@ struct BoardRun {
     std::unique_ptr<engine::Renderer> renderer;
     csBoard* board = nullptr;
 
-    explicit BoardRun(bool gles) {
+    // With `recording`, the null renderer keeps a record of every call, as tests read them;
+    // without, it only counts them, as a headless run does.
+    explicit BoardRun(bool gles, bool recording = false) {
         engine::Director::destroyInstance();
         engine::MessageBox::setBackend(nullptr);
         // Decoding sounds is the audio engine's work, not the board's.
@@ -54,7 +57,11 @@ struct BoardRun {
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
         std::string error;
         if (gles) renderer = engine::createOffscreenRenderer(768, 1280, error);
-        if (!renderer) renderer = std::make_unique<engine::NullRenderer>();
+        if (!renderer) {
+            auto null = std::make_unique<engine::NullRenderer>();
+            null->setRecording(recording);
+            renderer = std::move(null);
+        }
         engine::Director* d = engine::Director::getInstance();
         d->getOpenGLView()->setFrameSize(engine::Size(768, 1280));
         d->getOpenGLView()->setDesignResolutionSize(768, 1280, engine::ResolutionPolicy::NoBorder);
@@ -93,8 +100,8 @@ struct BoardRun {
     }
 };
 
-void settledMove(benchmark::State& state, float dt) {
-    BoardRun run(false);
+void settledMove(benchmark::State& state, float dt, bool recording = false) {
+    BoardRun run(false, recording);
     // Under callgrind, the count starts here: building and first settling the board is not a move.
     CALLGRIND_ZERO_STATS;
     int64_t moves = 0;
@@ -117,6 +124,10 @@ BENCHMARK(BM_SettledMoveCollapsed)->Name("BM_SettledMoveCollapsed20")->Iteration
 void BM_SettledMovePlayed(benchmark::State& state) { settledMove(state, 1.0f / 60); }
 BENCHMARK(BM_SettledMovePlayed)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_SettledMovePlayed)->Name("BM_SettledMovePlayed20")->Iterations(20)->Unit(benchmark::kMicrosecond);
+// The same with every draw call recorded, as the tests' null renderer does.
+void BM_SettledMovePlayedRecorded(benchmark::State& state) { settledMove(state, 1.0f / 60, true); }
+BENCHMARK(BM_SettledMovePlayedRecorded)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SettledMovePlayedRecorded)->Name("BM_SettledMovePlayedRecorded20")->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void idleFrame(benchmark::State& state, bool gles) {
     BoardRun run(gles);

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ HeadlessDriver::HeadlessDriver(const LaunchOptions& options) : options_(options)
 
 HeadlessDriver::~HeadlessDriver() {
     Clock::setSource(nullptr);
+    TextureCache::setPixelsWanted(true);
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
 }
@@ -31,8 +33,13 @@ bool HeadlessDriver::setUp(std::string& error) {
         renderer_ = createOffscreenRenderer(w, h, error);
         if (!renderer_) return false;
     } else {
-        renderer_ = std::make_unique<NullRenderer>();
+        // Nothing reads a headless run's draw records: count the calls only.
+        auto null = std::make_unique<NullRenderer>();
+        null->setRecording(false);
+        renderer_ = std::move(null);
     }
+    // Nothing is drawn: pictures need their sizes, not their pixels.
+    TextureCache::setPixelsWanted(options_.render == "offscreen");
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
     d->setRenderer(renderer_.get());
