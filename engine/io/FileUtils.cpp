@@ -117,7 +117,9 @@ const std::string& FileUtils::getResourceRoot() {
 std::string FileUtils::findDefaultResourceRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::string();
+    // Where a program cannot name its own file (the web build under node), it looks from the
+    // folder it was started in.
+    if (ec) return findAssetsFrom(fs::current_path(ec).string());
     // The binary may sit in the source tree's build folder (build/default/app/berrywick), so
     // the search goes up a few levels.
     return findAssetsFrom(exe.parent_path().string());

@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/MemoryKeyValueStore.h"
-#include "engine/io/SqliteKeyValueStore.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace engine {
 
@@ -61,16 +61,16 @@ void UserDefault::destroyInstance() {
 
 bool UserDefault::open(const std::string& path) {
     store_.reset();
-    std::unique_ptr<SqliteKeyValueStore> sqlite = SqliteKeyValueStore::open(path);
-    if (!sqlite) {
+    std::unique_ptr<KeyValueStore> opened = openPlatformStore(path);
+    if (!opened) {
         ENGINE_LOGE(kTag, "no store file could be opened at %s; values are kept in memory for this run",
                     path.c_str());
         store_ = std::make_unique<MemoryKeyValueStore>();
         return false;
     }
     ENGINE_LOGI(kTag, "using %s", path.c_str());
-    keepPrivate(path);
-    store_ = std::move(sqlite);
+    keepPrivate(path);  // a file only where the store is one; nothing to do otherwise
+    store_ = std::move(opened);
     return true;
 }
 

@@ -212,6 +212,11 @@ void GLES2Renderer::setDefaultFramebuffer(uint32_t fbo, int width, int height) {
     t.height = height;
 }
 
+void GLES2Renderer::setFrameOrigin(int x, int y) {
+    frameOriginX_ = x;
+    frameOriginY_ = y;
+}
+
 void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     if (gActiveRendererId != id_) makeActive();
     flush();
@@ -231,6 +236,8 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
         t.vpW = t.width;
         t.vpH = t.height;
     }
+    t.vpX += frameOriginX_;
+    t.vpY += frameOriginY_;
     t.designW = setup.designSize.width > 0 ? setup.designSize.width : static_cast<float>(t.vpW);
     t.designH = setup.designSize.height > 0 ? setup.designSize.height : static_cast<float>(t.vpH);
     t.scissors.clear();

@@ -24,6 +24,9 @@ public:
 
     // What frames draw into: framebuffer object `fbo` (0 = the window surface) of that pixel size.
     void setDefaultFramebuffer(uint32_t fbo, int width, int height);
+    // Where the frame's picture starts in that framebuffer (pixels from its bottom left): a
+    // window showing the design with bars beside it draws off its corner. (0, 0) by default.
+    void setFrameOrigin(int x, int y);
 
     void beginFrame(const FrameSetup& setup) override;
     void endFrame() override;
@@ -95,6 +98,7 @@ private:
     BlendFunc batchBlend_ = BlendFunc::kDisable;
     ProgramKind batchProgram_ = ProgramKind::PositionColor;
     int drawCalls_ = 0;
+    int frameOriginX_ = 0, frameOriginY_ = 0;
     int lastProgram_ = -1;
     uint32_t lastGlTexture_ = 0;
     BlendFunc lastBlend_{0xffffffffu, 0xffffffffu};

@@ -4,8 +4,14 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/PageWindow.h"
+using PlatformWindow = engine::PageWindow;
+#else
+#include "engine/platform/DesktopWindow.h"
+using PlatformWindow = engine::DesktopWindow;
+#endif
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -38,7 +44,7 @@ TEST(WindowBackend, TheOptionsPickTheHeadlessDriverOrTheWindow) {
     LaunchOptions headless;
     headless.headless = true;
     EXPECT_NE(dynamic_cast<HeadlessDriver*>(createWindowBackend(headless).get()), nullptr);
-    EXPECT_NE(dynamic_cast<DesktopWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlatformWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
 }
 
 // Textures the null renderer would never draw are not decoded: a picture loaded while it runs
