@@ -3,8 +3,12 @@
 #include "base/h_permutation.h"
 #include "board/csBoard.h"
 #include "board/csBoardState.h"
+#include "game/csGame.h"
+#include "game/csGameLinks.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
+#include "panels/csPlay.h"
+#include "player/shop_lg.h"
 
 void csEndRun() {
     *share_sgd() = csGD();
@@ -14,4 +18,8 @@ void csEndRun() {
     LASTEP::endRun();
     csBoardState::reset();
     csBoard::setLevel(0);
+    csGameLinks::reset();
+    csPlay::need_sublives = 1;
+    csGame::hudTicks = 0;
+    shop_lg::resetTapClock();
 }

@@ -35,10 +35,12 @@ int main(int argc, char** argv) {
     switch (game.mode) {
         case GameOptions::Mode::Levels:
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
+        case GameOptions::Mode::PlayLevel:
         case GameOptions::Mode::Play:
         case GameOptions::Mode::Board: break;
     }
-    int code = runBerrywick(options, game);
+    int code = game.mode == GameOptions::Mode::PlayLevel ? runPlayLevel(options, game, stdout, stderr)
+                                                         : runBerrywick(options, game);
     // A run stopped by SIGTERM or SIGINT has saved by now; it ends as that signal would have.
     engine::StopSignals::endProcessIfCaught();
     return code;

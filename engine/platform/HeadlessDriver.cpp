@@ -14,6 +14,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ HeadlessDriver::HeadlessDriver(const LaunchOptions& options) : options_(options)
 
 HeadlessDriver::~HeadlessDriver() {
     Clock::setSource(nullptr);
+    TextureCache::setPixelsWanted(true);
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
 }
@@ -38,6 +40,8 @@ bool HeadlessDriver::setUp(std::string& error) {
         null->setRecording(false);
         renderer_ = std::move(null);
     }
+    // Nothing is drawn: pictures need their sizes, not their pixels.
+    TextureCache::setPixelsWanted(options_.render == "offscreen");
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
     d->setRenderer(renderer_.get());

@@ -26,7 +26,12 @@ void giveBackDecodingMemory(size_t decodedBytes) {
     (void)decodedBytes;
 #endif
 }
-}
+
+bool gPixelsWanted = true;
+}  // namespace
+
+void TextureCache::setPixelsWanted(bool wanted) { gPixelsWanted = wanted; }
+bool TextureCache::pixelsWanted() { return gPixelsWanted; }
 
 TextureCache* TextureCache::getInstance() {
     if (!gInstance) gInstance = new TextureCache();
@@ -60,7 +65,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         ENGINE_LOGE("texture", "cannot read %s", path.c_str());
         return nullptr;
     }
-    Texture2D* t = decodeAndAdd(bytes.data(), bytes.size(), full, path);
+    Texture2D* t = gPixelsWanted ? decodeAndAdd(bytes.data(), bytes.size(), full, path)
+                                 : sizeOnly(bytes.data(), bytes.size(), full, path);
     // The file can give the pixels again: once they are on the GPU the texture keeps no copy,
     // and with a renderer at work they go there now rather than at the first draw (a sheet that
     // is registered early may not be drawn for a while).
@@ -91,6 +97,34 @@ Texture2D* TextureCache::decodeAndAdd(const uint8_t* bytes, size_t size, const s
     Texture2D* t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
     if (!t) {
         ENGINE_LOGE("texture", "%s: cannot make a texture; refused until the cache is cleared", label.c_str());
+        refused_.insert(key);
+        return nullptr;
+    }
+    t->retain();
+    textures_[key] = t;
+    return t;
+}
+
+Texture2D* TextureCache::sizeOnly(const uint8_t* bytes, size_t size, const std::string& key,
+                                  const std::string& label) {
+    int w = 0, h = 0;
+    std::string error;
+    const ImageLimits limits = imageLimits();
+    if (!readImageSize(bytes, size, w, h, error)) {
+        ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
+        refused_.insert(key);
+        return nullptr;
+    }
+    // The same bounds as for a picture that is decoded, so a run without pixels refuses what a
+    // run with them would.
+    if (w > limits.maxSide || h > limits.maxSide || int64_t(w) * int64_t(h) > limits.maxPixels) {
+        ENGINE_LOGE("texture", "%s: image %dx%d is larger than allowed; refused until the cache is cleared",
+                    label.c_str(), w, h);
+        refused_.insert(key);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createSizeOnly(w, h, Texture2D::defaultAlphaPixelFormat(), true);
+    if (!t) {
         refused_.insert(key);
         return nullptr;
     }

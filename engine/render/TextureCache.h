@@ -18,6 +18,12 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
     static void destroyInstance();
+    // Whether pictures loaded from files are decoded. A run whose renderer draws nothing (the
+    // headless null renderer) turns it off: its textures then only know their size, which is
+    // all layout needs, and a launch does not spend its time inflating sheets. On by default
+    // and again after engine::shutdown().
+    static void setPixelsWanted(bool wanted);
+    static bool pixelsWanted();
 
     // The texture of the picture file `path` (resource-relative or absolute). Not retained for
     // the caller: the cache holds it.
@@ -47,6 +53,8 @@ private:
     TextureCache() = default;
     ~TextureCache();
     Texture2D* decodeAndAdd(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
+    // A texture that knows only its size, for runs that draw nothing (see setPixelsWanted).
+    Texture2D* sizeOnly(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
 
     std::map<std::string, Texture2D*> textures_;  // retained
     std::set<std::string> refused_;               // keys whose pictures failed to decode
