@@ -6,7 +6,7 @@
 
 #include "AppDelegate.h"
 #include "EngineDemo.h"
-#include "csInterim.h"
+#include "screens/csMain.h"
 #include "level/csLevelInspector.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         } else if (options.engineDemo) {
             app = std::make_unique<EngineDemoApp>();
         } else {
-            app = std::make_unique<AppDelegate>(&csInterim::__scene1);
+            app = std::make_unique<AppDelegate>(&csMain::__scene1);
         }
         if (options.headless) {
             engine::HeadlessDriver driver(options);

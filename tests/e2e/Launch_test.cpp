@@ -31,7 +31,7 @@ TEST_F(LaunchTest, TheFirstScreenComesUpWithTheDesignResolutionAndSheetPictures)
     Launch r = launch("--frames 60 --seed 3 --data-dir " + dir_ + "/data --tree " + dir_ + "/t.json");
     ASSERT_EQ(r.status, 0) << r.output;
     std::string tree = slurp(dir_ + "/t.json");
-    EXPECT_NE(tree.find("\"scene\": \"csInterim\""), std::string::npos);
+    EXPECT_NE(tree.find("\"scene\": \"csMain\""), std::string::npos);
     EXPECT_NE(tree.find("\"design\": [768, 1280]"), std::string::npos);
     EXPECT_NE(tree.find("\"frame\": \"p1-01.png\""), std::string::npos) << "the background from the menu sheet";
     EXPECT_NE(tree.find("\"frame\": \"p1-02.png1\""), std::string::npos) << "the title at its designed place";
