@@ -11,6 +11,7 @@
 #include "helpers/hNode.h"
 #include "player/PageData.h"
 #include "screens/csMap.h"
+#include "screens/csPictureWarmer.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ bool csMain::init() {
     hNode::PlayBack(kMusic);
     setTouchEnabled(true);
     ZuMenuAndroidPrivacyPolicy::Create(this, 0.5f, 0.03f);
+    // The level map comes next: its sheet and font decode while the menu pops in.
+    csPictureWarmer::start({"map.png", "font/d-32.png"});
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "player/shop_lg.h"
 #include "screens/csHelp.h"
 #include "screens/csMain.h"
+#include "screens/csPictureWarmer.h"
 #include "screens/csScreenLinks.h"
 
 using engine::Vec2;
@@ -88,6 +89,7 @@ csMap::~csMap() = default;
 
 bool csMap::init() {
     if (!Layer::init()) return false;
+    csPictureWarmer::finish();  // the sheet decoded while the menu showed
 
     if (ZuSprite* background = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p1-01.png")) {
         addChild(background, zBackground);
