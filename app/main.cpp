@@ -1,61 +1,39 @@
 // The program entry: `berrywick` opens the game in a window; `berrywick --headless` runs the
-// same loop without one (see LaunchOptions for the switches).
+// same loop without one. The engine takes its switches first (LaunchOptions); the game reads
+// what is left (GameOptions).
 #include <cstdio>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "AppDelegate.h"
-#include "EngineDemo.h"
-#include "screens/csMain.h"
-#include "level/csLevelInspector.h"
-#include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/MessageBox.h"
-#include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Gallery.h"
-#include "engine/platform/HeadlessDriver.h"
+#include "GameOptions.h"
+#include "GameRun.h"
 #include "engine/platform/LaunchOptions.h"
+#include "level/csLevelInspector.h"
+
+namespace {
+void printUsage(FILE* out) {
+    std::fprintf(out, "usage: berrywick [switches]\n%s%s", engine::LaunchOptions::usage(), GameOptions::usage().c_str());
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::LaunchOptions options;
+    std::vector<std::string> rest;
     std::string error;
-    if (!engine::LaunchOptions::parse(argc, argv, options, error)) {
-        if (error == "help") {
-            std::fputs(engine::LaunchOptions::usage(), stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "berrywick: %s\n%s", error.c_str(), engine::LaunchOptions::usage());
+    GameOptions game;
+    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error)) {
+        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        printUsage(stderr);
         return 2;
     }
-    engine::LaunchOptions::setCurrent(options);
-    if (options.levelsFirst > 0) {
-        return csLevelInspector(options.levelsFirst, options.levelsLast, options.hasSeed, options.seed, options.json,
-                                stdout);
+    if (game.help) {
+        printUsage(stdout);
+        return 0;
     }
-
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
-    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    engine::MessageBox::setBackend(options.headless ? engine::MessageBox::Backend::Headless
-                                                    : engine::MessageBox::Backend::Desktop);
-
-    int code;
-    {
-        std::unique_ptr<engine::Application> app;
-        if (options.gallery) {
-            app = std::make_unique<engine::GalleryApp>();
-        } else if (options.engineDemo) {
-            app = std::make_unique<EngineDemoApp>();
-        } else {
-            app = std::make_unique<AppDelegate>(&csMain::__scene1);
-        }
-        if (options.headless) {
-            engine::HeadlessDriver driver(options);
-            code = driver.run(*app);
-        } else {
-            engine::DesktopWindow window(options);
-            code = window.run(*app);
-        }
-        engine::Director::destroyInstance();
+    switch (game.mode) {
+        case GameOptions::Mode::Levels:
+            return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
+        case GameOptions::Mode::Play: break;
     }
-    return code;
+    return runBerrywick(options, game);
 }

@@ -11,7 +11,7 @@
 #include "ZuParticle.h"
 #include "ZuPlist.h"
 #include "ZuSprite.h"
-#include "ZuUtils.h"
+#include "ZuMessage.h"
 #include "bridge/ZuPlatform.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -83,6 +83,14 @@ void csMap::create_play() {
     if (cs_prelevel_is_open()) return;
     share_sgd()->setData(static_cast<unsigned>(std::max(0, PageData::shareDatac()->levelReached)));
     cs_open_prelevel();
+}
+
+void csMap::endRun() {
+    m_menup_isok = false;
+    m_map_point = Vec2();
+    m_ulock = m_bnext = false;
+    m_drag_frames = 0;
+    m_vx = m_vy = 0;
 }
 
 csMap::~csMap() = default;
@@ -163,11 +171,17 @@ Vec2 csMap::clampToLimits(const Vec2& p) const {
 
 void csMap::restorePosition() {
     pdata_type* record = PageData::shareDatac();
-    Vec2 p = clampToLimits(Vec2(static_cast<float>(record->mapX), static_cast<float>(record->mapY)));
-    record->mapX = static_cast<int32_t>(p.x);
-    record->mapY = static_cast<int32_t>(p.y);
+    moveMap(clampToLimits(Vec2(static_cast<float>(record->mapX), static_cast<float>(record->mapY))));
+}
+
+void csMap::moveMap(const Vec2& p) {
     m_map_point = p;
     map_->setPosition(p);
+    // The record always knows where the map is, so that a run that ends on this screen saves
+    // it with the record's exit hook, before the screen itself goes.
+    pdata_type* record = PageData::shareDatac();
+    record->mapX = static_cast<int32_t>(p.x);
+    record->mapY = static_cast<int32_t>(p.y);
 }
 
 int csMap::reachedLevel() const { return PageData::shareDatac()->levelReached; }
@@ -238,8 +252,7 @@ void csMap::unlockAnimation() {
     }
 
     Vec2 centre = zu_pos_mm(0, 0) - m_menup[i];
-    m_map_point = Vec2(std::max(xMin_, std::min(xMax_, centre.x)), std::max(yMin_, std::min(yMax_, centre.y)));
-    map_->setPosition(m_map_point);
+    moveMap(Vec2(std::max(xMin_, std::min(xMax_, centre.x)), std::max(yMin_, std::min(yMax_, centre.y))));
 
     if (lock) {
         std::vector<engine::FiniteTimeAction*> steps = {
@@ -383,8 +396,7 @@ void csMap::onTouchMoved(engine::Touch* touch) {
     touchLast_ = touch->getLocation();
     Vec2 p = dragStartMap_ + (touchLast_ - touchDown_);
     target_ = Vec2(std::max(xMin_, std::min(xMax_, p.x)), std::max(yMin_, std::min(yMax_, p.y)));
-    m_map_point = target_;
-    map_->setPosition(target_);
+    moveMap(target_);
 }
 
 void csMap::onTouchEnded(engine::Touch* touch) {
@@ -448,8 +460,7 @@ void csMap::scroll_step() {
     if (p.x < xMin_) p.x = xMin_, m_vx = 0;
     if (p.y > yMax_) p.y = yMax_, m_vy = 0;
     if (p.y < yMin_) p.y = yMin_, m_vy = 0;
-    m_map_point = p;
-    map_->setPosition(p);
+    moveMap(p);
 }
 
 // ----- buttons ---------------------------------------------------------------------------------
@@ -491,8 +502,10 @@ void csMap::call_menu(ZuMenu* menu) {
 void csMap::keyBackClicked() { zu_try_pop_scene(this); }
 
 void csMap::onExit() {
-    // Where the player left the map is where it opens next time.
-    if (map_) {
+    // Where the player left the map is where it opens next time. When the run is ending the
+    // record has been saved and released already (with the position, see moveMap); it is not
+    // brought back here.
+    if (map_ && PageData::exists()) {
         pdata_type* record = PageData::shareDatac();
         record->mapX = static_cast<int32_t>(map_->getPositionX());
         record->mapY = static_cast<int32_t>(map_->getPositionY());

@@ -69,6 +69,9 @@ public:
     static unsigned m_drag_frames;
     static float m_vx, m_vy;
 
+    // The process-wide state above back to program start (the end of a run).
+    static void endRun();
+
     ~csMap() override;
     bool init() override;
     const char* className() const override { return "csMap"; }
@@ -101,6 +104,7 @@ public:
 private:
     static void readStopPositions();
     void restorePosition();
+    void moveMap(const engine::Vec2& p);
     void placeMap();
     void unlockAnimation();
     void addButtons();

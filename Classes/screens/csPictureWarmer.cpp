@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "ZuUtils.h"
+#include "ZuExitHooks.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceFiles.h"

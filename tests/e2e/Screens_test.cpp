@@ -88,22 +88,27 @@ TEST_F(ScreensTest, MenuToMapToHelpAndBackAgain) {
 }
 
 TEST_F(ScreensTest, TheMapOpensWhereThePlayerLeftItOnTheNextRun) {
-    std::string s;
-    s += std::string("wait 1.5\ntap ") + kPlay + "\nwait 2.5\nexpect-scene csMap\n";
-    // Slow drags (a second each) move the map by the finger's way and do not fling it.
-    s += std::string("drag ") + kFreeColumn + " 1100 " + kFreeColumn + " 300 1\n";
-    s += std::string("drag ") + kFreeColumn + " 1000 " + kFreeColumn + " 700 1\nwait 0.5\n";
-    s += std::string("tap ") + kMapHome + "\nwait 0.5\nexpect-scene csMain\n";
-    e2e::GameRun first = play(s);
-    ASSERT_EQ(first.status, 0) << first.output;
+    // Left for the menu, or the run ends with the map on screen (the record's exit hook saves it).
+    for (bool endOnMap : {false, true}) {
+        SCOPED_TRACE(endOnMap ? "run ends on the map" : "back to the menu");
+        std::filesystem::remove_all(file("data"));
+        std::string s;
+        s += std::string("wait 1.5\ntap ") + kPlay + "\nwait 2.5\nexpect-scene csMap\n";
+        // Slow drags (a second each) move the map by the finger's way and do not fling it.
+        s += std::string("drag ") + kFreeColumn + " 1100 " + kFreeColumn + " 300 1\n";
+        s += std::string("drag ") + kFreeColumn + " 1000 " + kFreeColumn + " 700 1\nwait 0.5\n";
+        if (!endOnMap) s += std::string("tap ") + kMapHome + "\nwait 0.5\nexpect-scene csMain\n";
+        e2e::GameRun first = play(s);
+        ASSERT_EQ(first.status, 0) << first.output;
 
-    e2e::GameRun second =
-        play(std::string("wait 1.5\ntap ") + kPlay + "\nwait 0.5\nexpect-scene csMap\ntree " + file("map.json") + "\n");
-    ASSERT_EQ(second.status, 0) << second.output;
-    std::string map = slurp(file("map.json"));
-    size_t layer = map.find("\"class\": \"Layer\"");
-    ASSERT_NE(layer, std::string::npos);
-    EXPECT_NE(map.find("\"position\": [0, -1100]", layer), std::string::npos) << map.substr(layer, 200);
+        e2e::GameRun second = play(std::string("wait 1.5\ntap ") + kPlay + "\nwait 0.5\nexpect-scene csMap\ntree " +
+                                   file("map.json") + "\n");
+        ASSERT_EQ(second.status, 0) << second.output;
+        std::string map = slurp(file("map.json"));
+        size_t layer = map.find("\"class\": \"Layer\"");
+        ASSERT_NE(layer, std::string::npos);
+        EXPECT_NE(map.find("\"position\": [0, -1100]", layer), std::string::npos) << map.substr(layer, 200);
+    }
 }
 
 // --- golden pictures -------------------------------------------------------------------------

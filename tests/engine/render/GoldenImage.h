@@ -52,11 +52,12 @@ inline engine::Color4B pixelAt(const engine::Image& img, int x, int yFromBottom)
     return {p[0], p[1], p[2], p[3]};
 }
 
-// Compares with the golden picture `name`: a pixel differs when a channel is off by more than
-// `tolerance`; at most `maxBadFraction` of the pixels may differ.
-inline ::testing::AssertionResult matchesGolden(const engine::Image& actual, const std::string& name,
-                                                int tolerance = 8, double maxBadFraction = 0.002) {
-    const std::string path = goldenPath(name);
+// Compares with the golden picture at `path`: a pixel differs when a channel is off by more
+// than `tolerance`; at most `maxBadFraction` of the pixels may differ. `name` names the
+// actual picture left behind on failure.
+inline ::testing::AssertionResult matchesGoldenAt(const engine::Image& actual, const std::string& path,
+                                                  const std::string& name, int tolerance = 8,
+                                                  double maxBadFraction = 0.002) {
     std::string error;
     const char* update = std::getenv("BERRYWICK_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
@@ -92,6 +93,12 @@ inline ::testing::AssertionResult matchesGolden(const engine::Image& actual, con
     }
     std::remove((name + ".actual.png").c_str());
     return ::testing::AssertionSuccess();
+}
+
+// The same for the engine's golden picture `name`.
+inline ::testing::AssertionResult matchesGolden(const engine::Image& actual, const std::string& name,
+                                                int tolerance = 8, double maxBadFraction = 0.002) {
+    return matchesGoldenAt(actual, goldenPath(name), name, tolerance, maxBadFraction);
 }
 
 // One offscreen renderer shared by a test suite (contexts take tens of milliseconds to make).

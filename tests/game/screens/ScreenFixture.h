@@ -30,9 +30,7 @@ protected:
         zu_init();
         __zu_scene_stack_reset();
         zu_setNewestSceneForMenu(nullptr);
-        csMap::m_ulock = csMap::m_bnext = false;
-        csMap::m_drag_frames = 0;
-        csMap::m_vx = csMap::m_vy = 0;
+        csMap::endRun();
         record();  // a fresh record on the empty store
     }
 

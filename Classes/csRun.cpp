@@ -1,0 +1,15 @@
+#include "csRun.h"
+
+#include "base/h_permutation.h"
+#include "level/LASTEP.h"
+#include "level/csGD.h"
+#include "screens/csMap.h"
+
+void csEndRun() {
+    *share_sgd() = csGD();
+    csGD::lastKind = 0;
+    h_permutation<1, 7>::restart();
+    h_permutation<0, 9>::restart();
+    LASTEP::endRun();
+    csMap::endRun();
+}
