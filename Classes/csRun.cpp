@@ -3,7 +3,9 @@
 #include "base/h_permutation.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
+#include "player/shop_lg.h"
 #include "screens/csMap.h"
+#include "shops/shop_prop.h"
 
 void csEndRun() {
     *share_sgd() = csGD();
@@ -12,4 +14,7 @@ void csEndRun() {
     h_permutation<0, 9>::restart();
     LASTEP::endRun();
     csMap::endRun();
+    shop_prop::prop_flags.clear();
+    DATA::m_prop_tag = 0;
+    shop_lg::resetTapClock();
 }

@@ -3,5 +3,6 @@
 // second run in the same process (the simulator, the tests) begins as the first did. The
 // application calls it last, after the exit hooks saved the records and the services ended.
 // Resets the level description (share_sgd), the level generator's permutations and last kind,
-// the move history's table and store, and the level map's requests, fling and stop positions.
+// the move history's table and store, the level map's requests, fling and stop positions, and
+// the shops' page stack and tap clock.
 void csEndRun();

@@ -106,7 +106,7 @@ void BM_MapOpen(benchmark::State& state, Opening how) {
             engine::Director::getInstance()->setRenderer(&null);
             zu_load_sheet_for_frame(nullptr, "p1-01.png");  // the menu's own sheet, loaded by the menu
             if (how == Opening::afterMenu) {
-                csPictureWarmer::start({"map.png", "font/d-32.png"});
+                csPictureWarmer::start({"map.png", "p4.png", "font/d-32.png"});
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the menu pops in
             }
             state.ResumeTiming();

@@ -58,8 +58,9 @@ bool csMain::init() {
     hNode::PlayBack(kMusic);
     setTouchEnabled(true);
     ZuMenuAndroidPrivacyPolicy::Create(this, 0.5f, 0.03f);
-    // The level map comes next: its sheet and font decode while the menu pops in.
-    csPictureWarmer::start({"map.png", "font/d-32.png"});
+    // The level map comes next: its sheet, the status bar's sheet and the numbers' font decode
+    // while the menu pops in.
+    csPictureWarmer::start({"map.png", "p4.png", "font/d-32.png"});
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "screens/csMain.h"
 #include "screens/csPictureWarmer.h"
 #include "screens/csScreenLinks.h"
+#include "shops/shop_prop.h"
 
 using engine::Vec2;
 
@@ -194,7 +195,7 @@ void csMap::build_step() {
             placeMap();
             break;
         case stepStatusBar:
-            cs_show_status_bar();
+            shop_lg::create();
             getBleve();
             break;
         case stepButtons:
@@ -472,7 +473,7 @@ void csMap::call_play(ZuMenu* menu) {
         share_sgd()->setData(static_cast<unsigned>(levelFromTag(menu->getTag())));
         cs_open_prelevel();
     } else {
-        cs_open_prop_shop(kPropShopOutOfLives);
+        shop_prop::open(shop_prop::pageNoLives);
     }
 }
 
@@ -483,7 +484,7 @@ void csMap::call_menu(ZuMenu* menu) {
             zu_goto_scene("csMain", &csMain::__scene1);
             break;
         case 2:
-            cs_open_prop_shop(kPropShopList);
+            shop_prop::open(shop_prop::pageList);
             break;
         case 3:
             zu_share_screen_gbk("");

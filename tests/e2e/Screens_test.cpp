@@ -71,7 +71,11 @@ TEST_F(ScreensTest, MenuToMapToHelpAndBackAgain) {
     EXPECT_EQ(count(map, "\"frame\": \"p27-05.png\""), 3) << "one button: normal, pressed, disabled pictures";
     EXPECT_EQ(count(map, "\"frame\": \"p27-06.png\"") + count(map, "\"frame\": \"p27-08.png\""), 199);
     EXPECT_GE(count(map, "\"frame\": \"p27-08.png\""), 35) << "boss levels have their own stops";
-    EXPECT_EQ(count(map, "\"class\": \"ZuLabelBMFont\""), 200);
+    EXPECT_EQ(count(map, "\"class\": \"ZuLabelBMFont\""), 202) << "200 level numbers and the bar's two counts";
+    EXPECT_EQ(count(map, "\"class\": \"shop_lg\""), 1) << "the lives-and-gold bar";
+    for (const char* frame : {"p4-10.png1", "p4-11.png1"}) {
+        EXPECT_GE(count(map, std::string("\"frame\": \"") + frame + "\""), 1) << frame;
+    }
     EXPECT_EQ(count(map, "\"text\": \"200\""), 2) << "the label and the engine label inside it";
     EXPECT_EQ(count(map, "\"frame\": \"p26-06.png\""), 1) << "no stars yet under level 1";
     for (int n = 1; n <= 5; ++n) {

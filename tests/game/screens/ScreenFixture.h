@@ -13,7 +13,9 @@
 #include "engine/io/FileUtils.h"
 #include "helpers/hNode.h"
 #include "player/PageData.h"
+#include "player/shop_lg.h"
 #include "screens/csMap.h"
+#include "shops/shop_prop.h"
 #include "tests/zuveno/ZuFixture.h"
 
 namespace screentest {
@@ -31,10 +33,14 @@ protected:
         __zu_scene_stack_reset();
         zu_setNewestSceneForMenu(nullptr);
         csMap::endRun();
+        shop_prop::prop_flags.clear();
+        DATA::m_prop_tag = 0;
+        shop_lg::resetTapClock();
         record();  // a fresh record on the empty store
     }
 
     void TearDown() override {
+        shop_prop::prop_flags.clear();
         hNode::remove_node(hNode::only);
         ZuFixture::TearDown();  // the director goes: the record is saved and released
         __zu_scene_stack_reset();

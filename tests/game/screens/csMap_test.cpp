@@ -13,7 +13,9 @@
 #include "engine/scene/ParticleSystem.h"
 #include "level/csBossTable.h"
 #include "level/csGD.h"
+#include "player/shop_lg.h"
 #include "screens/csMain.h"
+#include "shops/shop_prop.h"
 #include "tests/engine/io/LogCapture.h"
 
 using engine::Vec2;
@@ -150,6 +152,11 @@ TEST_F(csMapTest, TheScreenBuildsItselfOverItsFirstFrames) {
         for (int i = 0; i < csMap::levelCount; ++i) n += stop(map, i) != nullptr;
         return n;
     };
+    EXPECT_EQ(shop_lg::oncep, nullptr);
+    buildUntil(map, csMap::stepStatusBar + 1);
+    ASSERT_NE(shop_lg::oncep, nullptr) << "the lives-and-gold bar";
+    EXPECT_EQ(shop_lg::oncep->getParent(), director()->getRunningScene());
+    EXPECT_EQ(shop_lg::oncep->getLocalZOrder(), shop_lg::zOrder);
     buildUntil(map, csMap::stepButtons);
     EXPECT_EQ(map->overlay()->getChildrenCount(), 0u);
     buildUntil(map, csMap::stepButtons + 1);
@@ -437,8 +444,12 @@ TEST_F(csMapTest, TappingAnOpenLevelGeneratesItAndOpensItsPanelOrTheShopWithoutL
         LogCapture log("screens", engine::LogLevel::Info);
         tapNode(stop(map, 5));
         EXPECT_EQ(sharec_sgd()->level, 3u) << "no level without lives";
-        ASSERT_FALSE(log.lines().empty());
-        EXPECT_NE(log.lines()[0].find("0x1000"), std::string::npos) << log.lines()[0];
+        EXPECT_TRUE(log.lines().empty()) << "no pre-level panel asked for";
+        ASSERT_NE(shop_prop::prop_ct, nullptr) << "the prop shop instead";
+        EXPECT_EQ(shop_prop::prop_ct->page(), shop_prop::pageNoLives);
+        EXPECT_EQ(shop_prop::prop_flags, std::vector<unsigned>{shop_prop::pageNoLives});
+        shop_prop::prop_ct->end_prop();
+        runFor(0.5f);
     }
     runFor(0.6f);
     advance(0.6);
@@ -455,20 +466,23 @@ TEST_F(csMapTest, BottomButtonsGoToTheMenuTheShopAndHelp) {
     const struct {
         int button;
         const char* scene;
-        const char* logged;
-    } cases[] = {{1, "csMain", nullptr}, {2, "csMap", "0x5000"}, {5, "csHelp", nullptr}};
+        bool propList;  // the prop shop opens on its list of the six props
+    } cases[] = {{1, "csMain", false}, {2, "csMap", true}, {5, "csHelp", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         csMap* map = openMap();
         ASSERT_NE(map, nullptr);
-        LogCapture log("screens", engine::LogLevel::Info);
+        shop_prop::prop_flags = {shop_prop::pageMoreLives};  // left over from an earlier opening
         tapNode(map->overlay()->getChildByTag(csMap::tagButton + c.button));
         frame();
         EXPECT_EQ(running(), c.scene);
         EXPECT_EQ(zu_get_scene_stack_name_array(), std::vector<std::string>{c.scene}) << "always one entry";
-        if (c.logged) {
-            ASSERT_FALSE(log.lines().empty());
-            EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+        if (c.propList) {
+            ASSERT_NE(shop_prop::prop_ct, nullptr);
+            EXPECT_EQ(shop_prop::prop_ct->page(), shop_prop::pageList);
+            EXPECT_EQ(shop_prop::prop_flags, std::vector<unsigned>{shop_prop::pageList}) << "the list was emptied first";
+        } else {
+            EXPECT_EQ(shop_prop::prop_ct, nullptr);
         }
         director()->replaceScene(engine::Scene::create());
         frame();

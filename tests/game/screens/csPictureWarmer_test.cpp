@@ -20,11 +20,12 @@ TEST_F(csPictureWarmerTest, TheMenuDecodesWhatTheMapNeedsSoTheMapDecodesNothing)
     csPictureWarmer::finish();
     EXPECT_FALSE(csPictureWarmer::busy());
     EXPECT_NE(cache->getTextureForKey("map.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("p4.png"), nullptr);
     EXPECT_NE(cache->getTextureForKey("font/d-32.png"), nullptr);
     size_t warmed = cache->count();
     open(&csMap::__scene1);
     for (int i = 0; i < 20; ++i) frame();
-    EXPECT_EQ(cache->count(), warmed) << "the map and its numbers found their pictures cached";
+    EXPECT_EQ(cache->count(), warmed) << "the map, its numbers and the status bar found their pictures cached";
 }
 
 TEST_F(csPictureWarmerTest, MissingAndCachedPicturesAreLeftAlone) {
