@@ -207,7 +207,9 @@ void DesktopWindow::pumpEvents(Application& app) {
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    Director::getInstance()->getKeypadDispatcher()->dispatchEscape();
+                } else if (e.key.keysym.sym == SDLK_AC_BACK) {
                     Director::getInstance()->getKeypadDispatcher()->dispatchBack();
                 } else if (e.key.keysym.sym == SDLK_MENU) {
                     Director::getInstance()->getKeypadDispatcher()->dispatchMenu();

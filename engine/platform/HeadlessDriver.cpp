@@ -124,6 +124,14 @@ int HeadlessDriver::execute(const ScriptStep& s, std::string& error) {
             }
             frame();
             return 0;
+        case ScriptStep::Kind::Escape:
+            Director::getInstance()->getKeypadDispatcher()->dispatchEscape();
+            frame();
+            return 0;
+        case ScriptStep::Kind::Back:
+            Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+            frame();
+            return 0;
         case ScriptStep::Kind::ExpectScene: {
             Scene* running = Director::getInstance()->getRunningScene();
             std::string name = running ? running->getName() : std::string("(none)");

@@ -91,6 +91,19 @@ TEST_F(ScreensTest, MenuToMapToHelpAndBackAgain) {
     EXPECT_NE(slurp(file("menu2.json")).find("\"scene\": \"csMain\""), std::string::npos);
 }
 
+TEST_F(ScreensTest, EscapeGoesBackWhereThePhonesBackKeyDoesNothing) {
+    std::string s;
+    s += std::string("wait 1.5\ntap ") + kPlay + "\nwait 2.5\nexpect-scene csMap\n";
+    s += "back\nwait 0.5\nexpect-scene csMap\n";
+    s += std::string("tap ") + kMapHelp + "\nwait 0.5\nexpect-scene csHelp\n";
+    s += "back\nwait 0.5\nexpect-scene csHelp\n";
+    s += "escape\nwait 2.5\nexpect-scene csMap\n";
+    s += "escape\nwait 0.5\nexpect-scene csMain\n";
+    s += "escape\nwait 0.5\nexpect-scene csMain\n";
+    e2e::GameRun r = play(s);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(ScreensTest, TheMapOpensWhereThePlayerLeftItOnTheNextRun) {
     // Left for the menu, or the run ends with the map on screen (the record's exit hook saves it).
     for (bool endOnMap : {false, true}) {
