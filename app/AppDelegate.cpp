@@ -16,6 +16,8 @@
 
 namespace {
 constexpr float kDesignWidth = 768, kDesignHeight = 1280;
+// Window shapes as height / width.
+constexpr float kWidestPhone = 4.0f / 3, kTallestPhone = 2.25f, kWholeDesign = 1.0f;
 const char* const kSheets[] = {"p1.plist", "p2.plist", "p3.plist", "p4.plist", "map.plist", "menu.plist"};
 const char* const kMusic = "music/beijing.mp3";
 }  // namespace
@@ -32,6 +34,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     // The platform layer has already given the view its frame size.
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
+    // Phone shapes, from 4:3 to the tallest phones, fill the window as on a phone; a desktop
+    // window of another shape (landscape, square) shows the whole design beside bars instead.
+    director->getOpenGLView()->setShapeLimits(engine::View::ShapeLimits{kWidestPhone, kTallestPhone, kWholeDesign});
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
     for (const char* sheet : kSheets) zu_reg_plist(sheet, -1, -1);

@@ -206,6 +206,34 @@ bool readPng(const std::string& path, engine::Image& out, std::string& error) {
     return ::testing::AssertionSuccess();
 }
 
+TEST_F(ScreensTest, AWindowOfNoPhoneShapeShowsTheWholeDesignBetweenBars) {
+    const struct {
+        const char* window;
+        const char* visible;
+        bool bars;
+    } cases[] = {
+        {"1000x600", "\"visibleSize\": [768, 1280]", true},  // landscape: all of it, bars at the sides
+        {"600x1000", "\"visibleSize\": [768, 1280]", false},  // the design's own shape
+        {"768x1024", "\"visibleSize\": [768, 1024]", false},  // 4:3, as on a tablet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        e2e::GameRun r = play("wait 1.5\ntree " + file("t.json") + "\nshot " + file("s.png") + "\n",
+                              std::string("--render offscreen --window ") + c.window);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(slurp(file("t.json")).find(c.visible), std::string::npos) << slurp(file("t.json")).substr(0, 300);
+        engine::Image shot;
+        std::string error;
+        ASSERT_TRUE(readPng(file("s.png"), shot, error)) << error;
+        auto px = [&](int x, int y) {
+            const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)) * 4];
+            return p[0] + p[1] + p[2];
+        };
+        EXPECT_EQ(px(5, shot.height / 2) == 0, c.bars) << "the left edge";
+        EXPECT_GT(px(shot.width / 2, 3), 300) << "the sky at the top, not cut off";
+    }
+}
+
 TEST_F(ScreensTest, TheMenuAndTheMapAtItsStartAndItsEndLookAsRecorded) {
     std::string s;
     s += "wait 1.5\nshot " + file("menu.png") + "\n";
