@@ -45,6 +45,8 @@ const Switch kSwitches[] = {
      [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},
     {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", GameOptions::Mode::Play,
      false, parseSet},
+    {"--mute", nullptr, "start without sound (no sound device is opened)", GameOptions::Mode::Play, false,
+     [](GameOptions& o, const std::string&, std::string&) { return o.mute = true; }},
     {"--help", nullptr, "this text", GameOptions::Mode::Play, false,
      [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
     {"-h", nullptr, nullptr, GameOptions::Mode::Play, false,

@@ -14,6 +14,7 @@ struct GameOptions {
     bool json = false;                    // --json: machine-readable output for --levels
     // --set KEY=VALUE (repeatable): overrides a game setting of the settings file, in order.
     std::vector<std::pair<std::string, std::string>> settings;
+    bool mute = false;  // --mute: no sound this run (the player's sound switch is left as it is)
     bool help = false;  // --help / -h
 
     // Parses the arguments the engine handed on. An unknown switch, a bad value, two modes or a
