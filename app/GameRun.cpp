@@ -10,6 +10,7 @@
 #include "engine/io/SilentAudioBackend.h"
 #include "engine/platform/WindowBackend.h"
 #include "screens/csMain.h"
+#include "screens/csPictureWarmer.h"
 
 int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game) {
     engine::LaunchOptions::setCurrent(options);
@@ -27,6 +28,8 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game) 
         ENGINE_LOGI("audio", "sound off for this run (--mute)");
     }
 
+    // The first screen's sheet decodes while the window and its GL context come up.
+    csPictureWarmer::start({"menu.png"});
     int code;
     {
         AppDelegate app(&csMain::__scene1);

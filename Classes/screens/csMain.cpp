@@ -24,6 +24,7 @@ ZuScene* csMain::__scene1() { return zu_build_scene<csMain>("csMain", &csMain::_
 
 bool csMain::init() {
     if (!Layer::init()) return false;
+    csPictureWarmer::finish();  // what the launch decoded ahead for this screen
 
     if (ZuSprite* background = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p1-01.png")) {
         zu_anchor_mb(background);

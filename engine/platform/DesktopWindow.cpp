@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -373,6 +374,9 @@ int DesktopWindow::run(Application& app) {
         // A long stall (a debugger, a dragged window) must not fling everything forward.
         d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
         SDL_GL_SwapWindow(impl_->window);
+        if (frames == 0) {
+            ENGINE_LOGD("startup", "first frame shown %.0f ms after the program started", Clock::sinceStartMillis());
+        }
         ++frames;
         // The director's statistics switch shows the frame rate in the title, once a second.
         ++statsFrames;

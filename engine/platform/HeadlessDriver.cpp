@@ -212,6 +212,7 @@ int HeadlessDriver::run(Application& app) {
     }
     // The first frame brings the first scene in.
     frame();
+    ENGINE_LOGD("startup", "first frame drawn %.0f ms after the program started", Clock::sinceStartMillis());
     for (const ScriptStep& s : steps) {
         if (Director::getInstance()->isEnded()) break;
         int code = execute(s, error);
