@@ -196,6 +196,8 @@ bool DesktopWindow::open(const char* title, std::string& error) {
     }
     syncFrameSize();
     Director::getInstance()->setRenderer(impl_->renderer.get());
+    // A screen where nothing moves costs nothing to show: only what changed is drawn again.
+    Director::getInstance()->setRetainedDrawing(true);
     MessageBox::setBackend(std::make_unique<SdlMessageBoxBackend>());
     impl_->ownsMessageBoxes = true;
     return true;
@@ -205,7 +207,10 @@ void DesktopWindow::close() {
     if (impl_->ownsMessageBoxes) MessageBox::setBackend(nullptr);
     impl_->ownsMessageBoxes = false;
     Director* d = Director::getInstance();
-    if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) d->setRenderer(nullptr);
+    if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) {
+        d->setRenderer(nullptr);
+        d->setRetainedDrawing(false);
+    }
     impl_->renderer.reset();
     savePlacement();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
@@ -255,6 +260,8 @@ void DesktopWindow::pumpEvents(Application& app) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
+                        // The window system may have lost the picture: show it again in full.
+                        Director::getInstance()->invalidateFrame();
                         if (impl_->minimised && !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED)) {
                             impl_->minimised = false;
                             app.applicationWillEnterForeground();
@@ -373,7 +380,8 @@ int DesktopWindow::run(Application& app) {
         last = now;
         // A long stall (a debugger, a dragged window) must not fling everything forward.
         d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
-        SDL_GL_SwapWindow(impl_->window);
+        // A frame where nothing changed leaves the picture on screen as it is.
+        if (d->drewLastFrame()) SDL_GL_SwapWindow(impl_->window);
         if (frames == 0) {
             ENGINE_LOGD("startup", "first frame shown %.0f ms after the program started", Clock::sinceStartMillis());
         }

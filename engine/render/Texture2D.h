@@ -50,12 +50,13 @@ public:
     bool isRenderTarget() const { return renderTarget_; }
     // Pixels in the texture's format, top row first; empty for render targets.
     const std::vector<uint8_t>& data() const { return data_; }
-    // Bumped whenever the pixels change.
+    // Changes whenever the pixels change; no two textures of a process share a version, so a
+    // texture made where another was freed is told apart from it.
     uint32_t version() const { return version_; }
 
     // Linear filtering (the default) or nearest-neighbour.
-    void setAntiAliasTexParameters() { linear_ = true; ++version_; }
-    void setAliasTexParameters() { linear_ = false; ++version_; }
+    void setAntiAliasTexParameters() { linear_ = true; version_ = nextVersion(); }
+    void setAliasTexParameters() { linear_ = false; version_ = nextVersion(); }
     bool isLinearFiltered() const { return linear_; }
 
     // The format textures loaded from files get (the game sets RGBA4444 at launch).
@@ -81,7 +82,8 @@ private:
     bool premultiplied_ = false;
     bool renderTarget_ = false;
     bool linear_ = true;
-    uint32_t version_ = 1;
+    uint32_t version_ = nextVersion();
+    static uint32_t nextVersion();
     std::vector<uint8_t> data_;
     mutable GpuState gpu_;
 };
