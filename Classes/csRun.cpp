@@ -1,6 +1,8 @@
 #include "csRun.h"
 
 #include "base/h_permutation.h"
+#include "board/csBoard.h"
+#include "board/csBoardState.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
 #include "player/shop_lg.h"
@@ -17,4 +19,6 @@ void csEndRun() {
     shop_prop::prop_flags.clear();
     DATA::m_prop_tag = 0;
     shop_lg::resetTapClock();
+    csBoardState::reset();
+    csBoard::setLevel(0);
 }

@@ -3,6 +3,7 @@
 // second run in the same process (the simulator, the tests) begins as the first did. The
 // application calls it last, after the exit hooks saved the records and the services ended.
 // Resets the level description (share_sgd), the level generator's permutations and last kind,
-// the move history's table and store, the level map's requests, fling and stop positions, and
-// the shops' page stack and tap clock.
+// the move history's table and store, the board's search and new-piece state (csBoardState)
+// and the level its screen opens, the level map's requests, fling and stop positions, and the
+// shops' page stack and tap clock.
 void csEndRun();

@@ -4,13 +4,18 @@
 
 namespace {
 
+constexpr unsigned bit(GameOptions::Mode m) { return 1u << static_cast<unsigned>(m); }
+constexpr unsigned kAnyMode = 0;
+
 struct Switch {
     const char* name;
     const char* value;  // the value's name in the usage, or null for a switch without one
     const char* help;
-    // The mode the switch selects or belongs to; Play for switches of any mode.
-    GameOptions::Mode mode;
+    // A mode switch selects `selects`; other switches belong to the modes of the mask `modes`
+    // (kAnyMode: to every mode).
     bool selectsMode;
+    GameOptions::Mode selects;
+    unsigned modes;
     bool (*apply)(GameOptions& o, const std::string& value, std::string& error);
 };
 
@@ -39,17 +44,62 @@ bool parseSet(GameOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool parseBoard(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 1 || n > 200) {
+        error = "--board: LEVEL must be a whole number from 1 to 200, not '" + v + "'";
+        return false;
+    }
+    o.boardLevel = static_cast<int>(n);
+    return true;
+}
+
+bool parseMoves(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 0 || n > 1000000) {
+        error = "--moves: K must be a whole number from 0 to 1000000, not '" + v + "'";
+        return false;
+    }
+    o.boardMoves = static_cast<int>(n);
+    o.boardBotSwitch = true;
+    return true;
+}
+
+bool parseBot(GameOptions& o, const std::string& v, std::string& error) {
+    if (v != "random" && v != "greedy") {
+        error = "--bot: the bot is random or greedy, not '" + v + "'";
+        return false;
+    }
+    o.boardBot = v;
+    o.boardBotSwitch = true;
+    return true;
+}
+
+using M = GameOptions::Mode;
+
 const Switch kSwitches[] = {
-    {"--levels", "FIRST-LAST", "print the generated levels and exit", GameOptions::Mode::Levels, true, parseLevels},
-    {"--json", nullptr, "with --levels: one JSON document", GameOptions::Mode::Levels, false,
+    {"--levels", "FIRST-LAST", "print the generated levels and exit", true, M::Levels, 0, parseLevels},
+    {"--board", "LEVEL", "play one level's board (1..200): in the window, or headless by a bot", true, M::Board, 0,
+     parseBoard},
+    {"--moves", "K", "with --board: the bot plays K moves (10)", false, M::Play, bit(M::Board), parseMoves},
+    {"--bot", "random|greedy", "with --board: how the bot picks its swap (greedy)", false, M::Play, bit(M::Board),
+     parseBot},
+    {"--shot", "FILE.png", "with --board and --render offscreen: the screen after the last move", false, M::Play,
+     bit(M::Board),
+     [](GameOptions& o, const std::string& v, std::string&) {
+         o.boardShot = v;
+         return o.boardBotSwitch = true;
+     }},
+    {"--json", nullptr, "with --levels: one JSON document; with --board: one object per move", false, M::Play,
+     bit(M::Levels) | bit(M::Board),
      [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},
-    {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", GameOptions::Mode::Play,
-     false, parseSet},
-    {"--mute", nullptr, "start without sound (no sound device is opened)", GameOptions::Mode::Play, false,
+    {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", false, M::Play, kAnyMode,
+     parseSet},
+    {"--mute", nullptr, "start without sound (no sound device is opened)", false, M::Play, kAnyMode,
      [](GameOptions& o, const std::string&, std::string&) { return o.mute = true; }},
-    {"--help", nullptr, "this text", GameOptions::Mode::Play, false,
+    {"--help", nullptr, "this text", false, M::Play, kAnyMode,
      [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
-    {"-h", nullptr, nullptr, GameOptions::Mode::Play, false,
+    {"-h", nullptr, nullptr, false, M::Play, kAnyMode,
      [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
 };
 
@@ -63,7 +113,7 @@ const Switch* find(const std::string& name) {
 
 bool GameOptions::parse(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
     const Switch* modeSwitch = nullptr;
-    std::vector<const Switch*> modeBound;  // switches that only make sense in one mode
+    std::vector<const Switch*> modeBound;  // switches that only make sense in some modes
     for (size_t i = 0; i < args.size(); ++i) {
         const Switch* s = find(args[i]);
         if (!s) {
@@ -84,22 +134,35 @@ bool GameOptions::parse(const std::vector<std::string>& args, GameOptions& o, st
                 return false;
             }
             modeSwitch = s;
-            o.mode = s->mode;
-        } else if (s->mode != Mode::Play) {
+            o.mode = s->selects;
+        } else if (s->modes != kAnyMode) {
             modeBound.push_back(s);
         }
         if (!s->apply(o, value, error)) return false;
     }
+    // Only a bot's board has moves to print.
+    if (o.mode == Mode::Board && o.json) o.boardBotSwitch = true;
     for (const Switch* s : modeBound) {
-        if (s->mode != o.mode) {
-            const Switch* needed = nullptr;
-            for (const Switch& m : kSwitches)
-                if (m.selectsMode && m.mode == s->mode) needed = &m;
-            error = std::string(s->name) + " needs " + (needed ? needed->name : "another mode");
-            return false;
-        }
+        if (s->modes & bit(o.mode)) continue;
+        std::string needed;
+        for (const Switch& m : kSwitches)
+            if (m.selectsMode && (s->modes & bit(m.selects))) needed += (needed.empty() ? "" : " or ") + std::string(m.name);
+        error = std::string(s->name) + " needs " + (needed.empty() ? std::string("another mode") : needed);
+        return false;
     }
     return true;
+}
+
+bool GameOptions::agreesWith(const engine::LaunchOptions& engine, std::string& error) const {
+    if (mode == Mode::Board && !boardShot.empty() && engine.render != "offscreen") {
+        error = "--shot needs --render offscreen";
+        return false;
+    }
+    return true;
+}
+
+bool GameOptions::boardHeadless(const engine::LaunchOptions& engine) const {
+    return engine.headless || boardBotSwitch || engine.render == "offscreen" || !engine.treePath.empty();
 }
 
 std::string GameOptions::usage() {

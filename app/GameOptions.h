@@ -1,17 +1,29 @@
 #pragma once
 // The game's part of the command line: what the engine hands on after taking its own switches.
 // A mode switch picks what the program does instead of opening the game (`--levels` prints
-// generated levels); setting switches change the game that opens (`--set KEY=VALUE`). New
-// modes are one row of the switch table in GameOptions.cpp.
+// generated levels, `--board` plays one level's board); setting switches change the game that
+// opens (`--set KEY=VALUE`). New modes are one row of the switch table in GameOptions.cpp.
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace engine {
+struct LaunchOptions;
+}
+
 struct GameOptions {
-    enum class Mode { Play, Levels };
+    enum class Mode { Play, Levels, Board };
     Mode mode = Mode::Play;
     int levelsFirst = 0, levelsLast = 0;  // --levels FIRST-LAST: print generated levels and exit
-    bool json = false;                    // --json: machine-readable output for --levels
+    bool json = false;                    // --json: machine-readable output for --levels and --board
+    // --board LEVEL (1..200): that level's board on its own screen, in the window for a person
+    // or, with any of the bot switches below (or the engine's --headless, --render offscreen,
+    // --tree), played headless by a bot that prints the board after every move.
+    int boardLevel = 0;
+    int boardMoves = 10;            // --moves K
+    std::string boardBot = "greedy";  // --bot random|greedy
+    std::string boardShot;          // --shot FILE.png: the screen after the last move
+    bool boardBotSwitch = false;    // one of --moves, --bot, --json, --shot was given
     // --set KEY=VALUE (repeatable): overrides a game setting of the settings file, in order.
     std::vector<std::pair<std::string, std::string>> settings;
     bool mute = false;  // --mute: no sound this run (the player's sound switch is left as it is)
@@ -21,6 +33,11 @@ struct GameOptions {
     // switch that belongs to another mode return false with `error` set; the program then
     // exits with status 2.
     static bool parse(const std::vector<std::string>& args, GameOptions& out, std::string& error);
+    // What the game's switches ask of the engine's: false with `error` when they disagree
+    // (--shot needs the engine to draw, --render offscreen).
+    bool agreesWith(const engine::LaunchOptions& engine, std::string& error) const;
+    // --board: whether the board is played headless by the bot rather than in the window.
+    bool boardHeadless(const engine::LaunchOptions& engine) const;
     // The game's switches, one usage block (no program name).
     static std::string usage();
 };

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest;
     std::string error;
     GameOptions game;
-    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error)) {
+    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error) ||
+        !game.agreesWith(options, error)) {
         std::fprintf(stderr, "berrywick: %s\n", error.c_str());
         printUsage(stderr);
         return 2;
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     switch (game.mode) {
         case GameOptions::Mode::Levels:
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
-        case GameOptions::Mode::Play: break;
+        case GameOptions::Mode::Play:
+        case GameOptions::Mode::Board: break;
     }
     return runBerrywick(options, game);
 }

@@ -31,7 +31,10 @@ bool HeadlessDriver::setUp(std::string& error) {
         renderer_ = createOffscreenRenderer(w, h, error);
         if (!renderer_) return false;
     } else {
-        renderer_ = std::make_unique<NullRenderer>();
+        // Nothing reads a headless run's draw records: count the calls only.
+        auto null = std::make_unique<NullRenderer>();
+        null->setRecording(false);
+        renderer_ = std::move(null);
     }
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/LaunchOptions.h"
+
 TEST(GameOptions, ReadsTheGameSwitchesTheEngineHandedOn) {
     GameOptions o;
     std::string error;
@@ -38,7 +40,17 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
         {{"--levels", "0-3"}, "--levels: expected FIRST-LAST, got 0-3"},
         {{"--set", "novalue"}, "--set: expected KEY=VALUE, got novalue"},
         {{"--set", "=x"}, "--set: expected KEY=VALUE, got =x"},
-        {{"--json"}, "--json needs --levels"},
+        {{"--json"}, "--json needs --levels or --board"},
+        {{"--board"}, "--board needs a value"},
+        {{"--board", "0"}, "--board: LEVEL must be a whole number from 1 to 200, not '0'"},
+        {{"--board", "201"}, "--board: LEVEL must be a whole number from 1 to 200, not '201'"},
+        {{"--board", "one"}, "--board: LEVEL must be a whole number from 1 to 200, not 'one'"},
+        {{"--board", "3", "--moves", "-1"}, "--moves: K must be a whole number from 0 to 1000000, not '-1'"},
+        {{"--board", "3", "--moves", "2x"}, "--moves: K must be a whole number from 0 to 1000000, not '2x'"},
+        {{"--board", "3", "--bot", "smart"}, "--bot: the bot is random or greedy, not 'smart'"},
+        {{"--moves", "3"}, "--moves needs --board"},
+        {{"--levels", "1-3", "--bot", "random"}, "--bot needs --board"},
+        {{"--levels", "1-3", "--board", "3"}, "--board and --levels cannot be combined"},
         // The engine took its own switches already: one left over here is not the game's.
         {{"--frames", "3"}, "unknown argument: --frames"},
     };
@@ -50,8 +62,57 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
     }
 }
 
+TEST(GameOptions, BoardSwitchesAndWhenTheBotPlaysHeadless) {
+    engine::LaunchOptions window, headless, offscreen, tree;
+    headless.headless = true;
+    offscreen.render = "offscreen";
+    tree.treePath = "t.json";
+    const struct {
+        std::vector<std::string> args;
+        const engine::LaunchOptions& engine;
+        bool botPlays;
+    } cases[] = {
+        {{"--board", "1"}, window, false},  // a person plays it in the window
+        {{"--board", "200", "--set", "a=b"}, window, false},
+        {{"--board", "1", "--moves", "20", "--bot", "greedy"}, window, true},
+        {{"--board", "7", "--json"}, window, true},
+        {{"--json", "--board", "7"}, window, true},
+        {{"--board", "7", "--bot", "random"}, window, true},
+        {{"--board", "7"}, headless, true},
+        {{"--board", "7"}, offscreen, true},
+        {{"--board", "7"}, tree, true},
+    };
+    for (const auto& c : cases) {
+        GameOptions o;
+        std::string error, line;
+        for (const std::string& w : c.args) line += w + " ";
+        ASSERT_TRUE(GameOptions::parse(c.args, o, error)) << line << error;
+        EXPECT_EQ(o.mode, GameOptions::Mode::Board) << line;
+        EXPECT_EQ(o.boardHeadless(c.engine), c.botPlays) << line;
+        EXPECT_TRUE(o.agreesWith(c.engine, error)) << line << error;
+    }
+
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(GameOptions::parse({"--board", "12", "--moves", "0", "--bot", "random", "--shot", "s.png"}, o, error));
+    EXPECT_EQ(o.boardLevel, 12);
+    EXPECT_EQ(o.boardMoves, 0);
+    EXPECT_EQ(o.boardBot, "random");
+    EXPECT_EQ(o.boardShot, "s.png");
+    // A picture needs the engine to draw.
+    EXPECT_FALSE(o.agreesWith(window, error));
+    EXPECT_EQ(error, "--shot needs --render offscreen");
+    EXPECT_TRUE(o.agreesWith(offscreen, error));
+
+    GameOptions defaults;
+    ASSERT_TRUE(GameOptions::parse({"--board", "1"}, defaults, error));
+    EXPECT_EQ(defaults.boardMoves, 10);
+    EXPECT_EQ(defaults.boardBot, "greedy");
+}
+
 TEST(GameOptions, UsageListsEverySwitch) {
     std::string usage = GameOptions::usage();
-    for (const char* s : {"--levels FIRST-LAST", "--json", "--set KEY=VALUE", "--mute", "--help"})
+    for (const char* s : {"--levels FIRST-LAST", "--json", "--set KEY=VALUE", "--mute", "--help", "--board LEVEL", "--moves K",
+                          "--bot random|greedy", "--shot FILE.png"})
         EXPECT_NE(usage.find(s), std::string::npos) << s;
 }
