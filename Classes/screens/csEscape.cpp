@@ -33,7 +33,7 @@ void cs_escape() {
         return;
     }
     const char* name = screen->getSceneName();
-    if (std::strcmp(name, "csGame") == 0) {
+    if (std::strcmp(name, "csGame") == 0 || std::strcmp(name, "csBoard") == 0) {
         hNode::playSound();
         csPause::create();
     } else if (std::strcmp(name, "csMap") == 0) {
