@@ -102,6 +102,9 @@ bool csMap::init() {
 
     if (ZuSprite* background = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p1-01.png")) {
         addChild(background, zBackground);
+        // The map's scroll limits keep its picture over the whole screen, so the background
+        // under it never shows: it is not drawn (a full screen of fill each frame saved).
+        background->setVisible(false);
     }
 
     helper_ = hNode::create(PageData::shareDatac()->soundOn != 0);
