@@ -162,6 +162,7 @@ public:
         d->getOpenGLView()->setDesignResolutionSize(768, 1280, ResolutionPolicy::NoBorder);
         SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &openedWidth, &openedHeight);
         SDL_GetWindowPosition(SDL_GL_GetCurrentWindow(), &openedX, &openedY);
+        frame = d->getOpenGLView()->getFrameSize();
         Scene* s = Scene::create();
         if (moveTo.width > 0) {
             s->scheduleOnce(
@@ -179,6 +180,7 @@ public:
     void applicationWillEnterForeground() override {}
     DesktopWindow::Placement moveTo;
     int openedWidth = 0, openedHeight = 0, openedX = 0, openedY = 0;
+    Size frame;
 };
 
 class DesktopPlacement : public ::testing::Test {
@@ -195,15 +197,19 @@ protected:
     }
     struct Opened {
         int width, height, x, y;
+        Size frame;
     };
     Opened runOnce(const DesktopWindow::Placement& moveTo, int frames = 5) {
         LaunchOptions o;
         o.frames = frames;
         PlacementProbe app;
         app.moveTo = moveTo;
-        DesktopWindow window(o);
-        EXPECT_EQ(window.run(app), 0);
-        return Opened{app.openedWidth, app.openedHeight, app.openedX, app.openedY};
+        {
+            DesktopWindow window(o);
+            EXPECT_EQ(window.run(app), 0);
+        }
+        Director::destroyInstance();  // each run starts with a fresh director, as a program does
+        return Opened{app.openedWidth, app.openedHeight, app.openedX, app.openedY, app.frame};
     }
     std::string dir_;
 };
@@ -226,7 +232,7 @@ TEST_F(DesktopPlacement, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
     EXPECT_EQ(next.height, 700);
     EXPECT_EQ(next.x, moved.x);
     EXPECT_EQ(next.y, moved.y);
-    EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), Size(420, 700));
+    EXPECT_EQ(next.frame, Size(420, 700)) << "the game lays out for the window it has";
 }
 
 TEST_F(DesktopPlacement, APlaceOffEveryDisplayOrABadFileGivesTheDefaultWindow) {

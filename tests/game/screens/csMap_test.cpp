@@ -346,6 +346,8 @@ TEST_F(csMapTest, ANewlyUnlockedLevelIsCentredAndItsLockBlinksAway) {
     }
     ASSERT_NE(lock, nullptr);
     ASSERT_NE(burst, nullptr);
+    // Held here so that they can be looked at after the map lets them go.
+    engine::RefPtr<engine::Node> holdLock(lock), holdBurst(burst);
     EXPECT_EQ(lock->getPosition(), csMap::m_menup[37]);
     EXPECT_EQ(burst->getPosition(), csMap::m_menup[37]);
     EXPECT_FALSE(lock->isVisible()) << "shown after 0.1 s";
