@@ -199,12 +199,14 @@ void Director::mainLoop(float dt) {
 
 void Director::setRetainedDrawing(bool on) {
     retained_ = on;
+    retainedStarted_ = false;
     haveLastFrame_ = false;
     if (on && !recorder_) recorder_ = std::make_unique<FrameRecorder>();
 }
 
 void Director::drawScene() {
     drewLastFrame_ = false;
+    lastPasses_ = 0;
     if (!renderer_) return;
     FrameSetup setup;
     Rect vp = view_.getViewportRect();
@@ -220,7 +222,10 @@ void Director::drawScene() {
         if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity(), false);
         renderer_->endFrame();
     };
-    if (!retained_ || !renderer_->supportsRetainedFrames()) {
+    if (!retained_ || !renderer_->supportsRetainedFrames() || !retainedStarted_) {
+        // The very first frame goes straight to the screen: the kept copy and the copying
+        // cost a little more the first time, and the start of the program waits for this one.
+        if (retained_) retainedStarted_ = true;
         drawAll();
         drewLastFrame_ = true;
         return;
@@ -248,6 +253,7 @@ void Director::drawScene() {
         if (area > 0.6f * setup.frameSize.width * setup.frameSize.height) partial = false;
     }
     if (partial) {
+        lastPasses_ = clips.size();
         for (const Rect& clip : clips) {
             renderer_->setFrameClip(&clip);
             drawAll();

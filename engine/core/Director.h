@@ -77,6 +77,8 @@ public:
     void setRetainedDrawing(bool on);
     bool isRetainedDrawing() const { return retained_; }
     bool drewLastFrame() const { return drewLastFrame_; }
+    // How many clipped passes the last drawn frame took (0: it was drawn whole).
+    size_t lastFramePasses() const { return lastPasses_; }
     // The next frame is drawn whole (the window's picture was lost or damaged).
     void invalidateFrame() { haveLastFrame_ = false; }
 
@@ -115,6 +117,8 @@ private:
     View view_;
     Renderer* renderer_ = nullptr;
     bool retained_ = false;
+    bool retainedStarted_ = false;
+    size_t lastPasses_ = 0;
     bool drewLastFrame_ = false;
     bool haveLastFrame_ = false;
     uint64_t lastTargetPushes_ = 0;

@@ -35,7 +35,6 @@ protected:
         s->addChild(other_);
         runScene(s);
         director()->setRenderer(offscreen_.get());
-        director()->setRetainedDrawing(true);
     }
     void TearDown() override {
         director()->setRetainedDrawing(false);
@@ -49,13 +48,19 @@ protected:
         EXPECT_TRUE(offscreen_->readPixels(rgba, w, h));
         return rgba;
     }
+    // Turns retained drawing on and draws until the kept copy holds the frame (the first
+    // frame goes straight to the target, the next fills the copy).
+    void startRetained() {
+        director()->setRetainedDrawing(true);
+        director()->drawScene();
+        director()->drawScene();
+    }
     // The same frame drawn whole, without the retained path.
     std::vector<uint8_t> wholeFrame() {
         director()->setRetainedDrawing(false);
         director()->drawScene();
         std::vector<uint8_t> rgba = pixels();
-        director()->setRetainedDrawing(true);
-        director()->drawScene();  // retained again, drawn whole once more
+        startRetained();
         return rgba;
     }
     std::unique_ptr<Renderer> offscreen_;
@@ -64,8 +69,12 @@ protected:
 };
 
 TEST_F(RetainedFrames, NothingMovedDrawsNothing) {
+    director()->setRetainedDrawing(true);
     director()->drawScene();
     EXPECT_TRUE(director()->drewLastFrame()) << "the first frame is drawn whole";
+    director()->drawScene();
+    EXPECT_TRUE(director()->drewLastFrame()) << "and once more into the kept copy";
+    EXPECT_EQ(director()->lastFramePasses(), 0u);
     std::vector<uint8_t> first = pixels();
     director()->drawScene();
     EXPECT_FALSE(director()->drewLastFrame());
@@ -76,26 +85,32 @@ TEST_F(RetainedFrames, NothingMovedDrawsNothing) {
 }
 
 TEST_F(RetainedFrames, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
-    director()->drawScene();
+    startRetained();
+    // Something that moves or changes its looks is drawn again where it was and where it is;
+    // something that comes or goes changes what the frame draws, and the frame is drawn whole.
     const struct {
         const char* what;
         void (*change)(Node* mover, Node* other);
+        bool inPlaces;
     } cases[] = {
-        {"moved", [](Node* m, Node*) { m->setPosition(Vec2(160, 140)); }},
-        {"grown", [](Node* m, Node*) { m->setScale(1.4f); }},
-        {"two apart change", [](Node* m, Node* o) {
+        {"moved", [](Node* m, Node*) { m->setPosition(Vec2(160, 140)); }, true},
+        {"grown", [](Node* m, Node*) { m->setScale(1.4f); }, true},
+        {"two apart change",
+         [](Node* m, Node* o) {
              m->setPosition(Vec2(90, 300));
              o->setScale(0.6f);
-         }},
-        {"hidden", [](Node* m, Node*) { m->setVisible(false); }},
-        {"shown again", [](Node* m, Node*) { m->setVisible(true); }},
-        {"recoloured", [](Node*, Node* o) { static_cast<LayerColor*>(o)->setColor(Color3B(10, 250, 10)); }},
+         },
+         true},
+        {"hidden", [](Node* m, Node*) { m->setVisible(false); }, false},
+        {"shown again", [](Node* m, Node*) { m->setVisible(true); }, false},
+        {"recoloured", [](Node*, Node* o) { static_cast<LayerColor*>(o)->setColor(Color3B(10, 250, 10)); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.change(mover_, other_);
         director()->drawScene();
         EXPECT_TRUE(director()->drewLastFrame());
+        EXPECT_EQ(director()->lastFramePasses() > 0, c.inPlaces);
         std::vector<uint8_t> partial = pixels();
         EXPECT_EQ(partial, wholeFrame());
     }
