@@ -3,8 +3,11 @@
 #include "base/h_permutation.h"
 #include "board/csBoard.h"
 #include "board/csBoardState.h"
+#include "game/csGame.h"
+#include "game/csGameLinks.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
+#include "panels/csPlay.h"
 #include "player/shop_lg.h"
 #include "screens/csMap.h"
 #include "shops/shop_prop.h"
@@ -21,4 +24,8 @@ void csEndRun() {
     shop_lg::resetTapClock();
     csBoardState::reset();
     csBoard::setLevel(0);
+    csGameLinks::reset();
+    csPlay::need_sublives = 1;
+    csGame::hudTicks = 0;
+    shop_lg::resetTapClock();
 }

@@ -9,6 +9,7 @@
 #include "csRun.h"
 #include "engine/core/Director.h"
 #include "engine/io/AudioEngine.h"
+#include "engine/io/FileUtils.h"
 #include "helpers/hNode.h"
 #include "player/PageData.h"
 #include "player/csZuStepStore.h"
@@ -16,11 +17,21 @@
 
 namespace {
 constexpr float kDesignWidth = 768, kDesignHeight = 1280;
-// Window shapes as height / width.
-constexpr float kWidestPhone = 4.0f / 3, kTallestPhone = 2.25f, kWholeDesign = 1.0f;
 const char* const kSheets[] = {"p1.plist", "p2.plist", "p3.plist", "p4.plist", "map.plist", "menu.plist"};
 const char* const kMusic = "music/beijing.mp3";
 }  // namespace
+
+std::string AppDelegate::resourceProblem() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string& root = files->getResourceRoot();
+    if (root.empty()) return "no assets/ folder beside the program or above it; name one with --assets DIR";
+    for (const char* sheet : kSheets) {
+        if (files->isFileExist(sheet)) return std::string();
+    }
+    std::string names;
+    for (const char* sheet : kSheets) names += std::string(names.empty() ? "" : ", ") + sheet;
+    return "the resource folder " + root + " holds none of the game's sheets (" + names + ")";
+}
 
 AppDelegate::AppDelegate(ZuScene* (*firstScreen)()) : firstScreen_(firstScreen) {}
 
@@ -34,9 +45,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     // The platform layer has already given the view its frame size.
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
-    // Phone shapes, from 4:3 to the tallest phones, fill the window as on a phone; a desktop
-    // window of another shape (landscape, square) shows the whole design beside bars instead.
-    director->getOpenGLView()->setShapeLimits(engine::View::ShapeLimits{kWidestPhone, kTallestPhone, kWholeDesign});
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
     for (const char* sheet : kSheets) zu_reg_plist(sheet, -1, -1);

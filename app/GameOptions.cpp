@@ -70,8 +70,29 @@ bool parseBot(GameOptions& o, const std::string& v, std::string& error) {
         error = "--bot: the bot is random or greedy, not '" + v + "'";
         return false;
     }
-    o.boardBot = v;
+    o.bot = v;
     o.boardBotSwitch = true;
+    return true;
+}
+
+// A level as the map shows it.
+bool parseLevel(const char* name, const std::string& v, int& out, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 1 || n > 200) {
+        error = std::string(name) + ": LEVEL must be a whole number from 1 to 200, not '" + v + "'";
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool parseBudget(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 1 || n > 250) {
+        error = "--budget: N must be a whole number from 1 to 250, not '" + v + "'";
+        return false;
+    }
+    o.budget = static_cast<int>(n);
     return true;
 }
 
@@ -82,17 +103,26 @@ const Switch kSwitches[] = {
     {"--board", "LEVEL", "play one level's board (1..200): in the window, or headless by a bot", true, M::Board, 0,
      parseBoard},
     {"--moves", "K", "with --board: the bot plays K moves (10)", false, M::Play, bit(M::Board), parseMoves},
-    {"--bot", "random|greedy", "with --board: how the bot picks its swap (greedy)", false, M::Play, bit(M::Board),
-     parseBot},
+    {"--bot", "random|greedy", "with --board or --play: how the bot picks its move (greedy)", false, M::Play,
+     bit(M::Board) | bit(M::PlayLevel), parseBot},
     {"--shot", "FILE.png", "with --board and --render offscreen: the screen after the last move", false, M::Play,
      bit(M::Board),
      [](GameOptions& o, const std::string& v, std::string&) {
          o.boardShot = v;
          return o.boardBotSwitch = true;
      }},
-    {"--json", nullptr, "with --levels: one JSON document; with --board: one object per move", false, M::Play,
-     bit(M::Levels) | bit(M::Board),
+    {"--play", "LEVEL", "play level 1..200 from its pre-level panel to its end with a bot; print the outcome", true,
+     M::PlayLevel, 0,
+     [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--play", v, o.playLevel, e); }},
+    {"--record", "FILE", "with --play: write the run as a headless script", false, M::Play, bit(M::PlayLevel),
+     [](GameOptions& o, const std::string& v, std::string&) { return o.record = v, true; }},
+    {"--json", nullptr, "with --levels: one JSON document; with --board: one object per move; with --play: one object",
+     false, M::Play, bit(M::Levels) | bit(M::Board) | bit(M::PlayLevel),
      [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},
+    {"--level", "N", "open the pre-level panel of level N (1..200) first", false, M::Play, bit(M::Play),
+     [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--level", v, o.startLevel, e); }},
+    {"--budget", "N", "every level starts with N moves (1..250) instead of its own budget", false, M::Play,
+     bit(M::Play) | bit(M::PlayLevel), parseBudget},
     {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", false, M::Play, kAnyMode,
      parseSet},
     {"--mute", nullptr, "start without sound (no sound device is opened)", false, M::Play, kAnyMode,
@@ -144,6 +174,11 @@ bool GameOptions::parse(const std::vector<std::string>& args, GameOptions& o, st
     if (o.mode == Mode::Board && o.json) o.boardBotSwitch = true;
     for (const Switch* s : modeBound) {
         if (s->modes & bit(o.mode)) continue;
+        // A switch of the game itself is refused only beside the mode switch given.
+        if ((s->modes & bit(Mode::Play)) && modeSwitch) {
+            error = std::string(s->name) + " cannot be used with " + modeSwitch->name;
+            return false;
+        }
         std::string needed;
         for (const Switch& m : kSwitches)
             if (m.selectsMode && (s->modes & bit(m.selects))) needed += (needed.empty() ? "" : " or ") + std::string(m.name);

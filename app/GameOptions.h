@@ -1,8 +1,9 @@
 #pragma once
 // The game's part of the command line: what the engine hands on after taking its own switches.
 // A mode switch picks what the program does instead of opening the game (`--levels` prints
-// generated levels, `--board` plays one level's board); setting switches change the game that
-// opens (`--set KEY=VALUE`). New modes are one row of the switch table in GameOptions.cpp.
+// generated levels, `--board` plays one level's board, `--play` plays one level through its
+// panels with a bot); setting switches change the game that opens (`--set KEY=VALUE`,
+// `--level N`, `--budget N`). New modes are one row of the switch table in GameOptions.cpp.
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,21 +13,25 @@ struct LaunchOptions;
 }
 
 struct GameOptions {
-    enum class Mode { Play, Levels, Board };
+    enum class Mode { Play, Levels, Board, PlayLevel };
     Mode mode = Mode::Play;
     int levelsFirst = 0, levelsLast = 0;  // --levels FIRST-LAST: print generated levels and exit
-    bool json = false;                    // --json: machine-readable output for --levels and --board
+    bool json = false;  // --json: machine-readable output for --levels, --board and --play
     // --board LEVEL (1..200): that level's board on its own screen, in the window for a person
     // or, with any of the bot switches below (or the engine's --headless, --render offscreen,
     // --tree), played headless by a bot that prints the board after every move.
     int boardLevel = 0;
     int boardMoves = 10;            // --moves K
-    std::string boardBot = "greedy";  // --bot random|greedy
+    std::string bot = "greedy";     // --bot random|greedy (--board and --play)
     std::string boardShot;          // --shot FILE.png: the screen after the last move
     bool boardBotSwitch = false;    // one of --moves, --bot, --json, --shot was given
     // --set KEY=VALUE (repeatable): overrides a game setting of the settings file, in order.
     std::vector<std::pair<std::string, std::string>> settings;
     bool mute = false;  // --mute: no sound this run (the player's sound switch is left as it is)
+    int startLevel = 0;   // --level N (1..200): open the pre-level panel of N first
+    int playLevel = 0;    // --play LEVEL (1..200): the level played through its panels by a bot
+    std::string record;   // --record FILE: the --play run as a headless script
+    int budget = 0;       // --budget N: every level starts with N moves (0: its own budget)
     bool help = false;  // --help / -h
 
     // Parses the arguments the engine handed on. An unknown switch, a bad value, two modes or a

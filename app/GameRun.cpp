@@ -1,5 +1,9 @@
 #include "GameRun.h"
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "AppDelegate.h"
 #include "ZuRand.h"
 #include "board/csBoard.h"
@@ -9,40 +13,66 @@
 #include "engine/core/Shutdown.h"
 #include "engine/io/AudioEngine.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/MemoryKeyValueStore.h"
 #include "engine/io/SilentAudioBackend.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/WindowBackend.h"
+#include "game/csGameLinks.h"
+#include "game/csPlayHarness.h"
 #include "screens/csMain.h"
 #include "screens/csPictureWarmer.h"
 
-int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
-    const bool board = game.mode == GameOptions::Mode::Board;
-    engine::LaunchOptions launch = options;
-    if (board) launch.headless = game.boardHeadless(options);
+namespace {
+// What every run sets up before the application starts.
+void prepareRun(const engine::LaunchOptions& launch, const GameOptions& game) {
     engine::LaunchOptions::setCurrent(launch);
     // The folders first: the store and the sounds resolve through them.
     if (!launch.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(launch.assetsDir);
     if (!launch.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(launch.dataDir);
     if (launch.hasSeed) zu_rand_fix_seed(launch.seed);
     zu_bridge_settings_set_overrides(game.settings);
-    // A player at a window wants a quiet terminal: warnings and errors only, unless asked
-    // otherwise. Headless runs are tools and say what they do.
-    const engine::LogLevel level = engine::logLevel();
-    if (!launch.headless && !engine::logLevelFromEnvironment()) engine::setLogLevel(engine::LogLevel::Warn);
+    csGameLinks::share().budget = static_cast<unsigned>(game.budget);
     if (game.mute) {
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
         ENGINE_LOGI("audio", "sound off for this run (--mute)");
     }
+}
+}  // namespace
+
+int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
+    const bool board = game.mode == GameOptions::Mode::Board;
+    engine::LaunchOptions launch = options;
+    if (board) launch.headless = game.boardHeadless(options);
+    // A player at a window wants a quiet terminal: warnings and errors only, unless asked
+    // otherwise. Headless runs are tools and say what they do.
+    const engine::LogLevel level = engine::logLevel();
+    if (!launch.headless && !engine::logLevelFromEnvironment()) engine::setLogLevel(engine::LogLevel::Warn);
+    prepareRun(launch, game);
+    std::string problem = AppDelegate::resourceProblem();
+    if (!problem.empty()) {
+        std::fprintf(err, "berrywick: %s\n", problem.c_str());
+        engine::shutdown();
+        engine::setLogLevel(level);
+        return 2;
+    }
     if (board) csBoardHarness::prepare(game.boardLevel);
 
     // The first screen's sheet decodes while the window and its GL context come up.
-    if (!board) csPictureWarmer::start({"menu.png"});
+    const bool menuFirst = !board && game.startLevel <= 0;
+    if (menuFirst) csPictureWarmer::start({"menu.png"});
     int code;
     {
-        AppDelegate app(board ? &csBoard::__scene1 : &csMain::__scene1);
+        ZuScene* (*first)() = board ? &csBoard::__scene1 : &csMain::__scene1;
+        if (!board && game.startLevel > 0) {
+            csPlayHarness::prepareLevelStart(game.startLevel);
+            first = csGameLinks::share().mapScene;
+        }
+        AppDelegate app(first);
         if (board && launch.headless) {
             csBoardHarnessOptions bot;
             bot.moves = game.boardMoves;
-            bot.bot = game.boardBot;
+            bot.bot = game.bot;
             bot.json = game.json;
             bot.shot = game.boardShot;
             code = csBoardHarness::play(app, launch, bot, out, err);
@@ -53,5 +83,52 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
         engine::shutdown();
     }
     engine::setLogLevel(level);
+    return code;
+}
+
+int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, const csPlayOptions& play,
+                 csPlayOutcome& outcome, FILE* err) {
+    engine::LaunchOptions options = launch;
+    options.headless = true;
+    prepareRun(options, game);
+    std::string problem = AppDelegate::resourceProblem();
+    if (!problem.empty()) {
+        std::fprintf(err, "berrywick: %s\n", problem.c_str());
+        engine::shutdown();
+        return 2;
+    }
+    if (options.dataDir.empty())
+        engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
+    int code;
+    {
+        csPlayHarness::prepareLevelStart(play.level);
+        AppDelegate app(csGameLinks::share().mapScene);
+        engine::HeadlessDriver driver(options);
+        code = csPlayHarness::play(driver, app, play, outcome, err);
+        engine::shutdown();
+    }
+    return code;
+}
+
+int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
+    csPlayOptions play;
+    play.level = game.playLevel;
+    play.hasSeed = options.hasSeed;
+    play.seed = options.seed;
+    play.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
+    play.keepScript = !game.record.empty();
+    csPlayOutcome outcome;
+    const int code = playOneLevel(options, game, play, outcome, err);
+    if (code == 2) return code;
+    if (!game.record.empty()) {
+        std::ofstream f(game.record, std::ios::binary);
+        f << "# " << csPlayHarness::json(outcome) << "\n" << outcome.script;
+        if (!f) {
+            std::fprintf(err, "%s: cannot write %s\n", options.programName.c_str(), game.record.c_str());
+            return 2;
+        }
+    }
+    std::fprintf(out, "%s\n", (game.json ? csPlayHarness::json(outcome) : csPlayHarness::text(outcome)).c_str());
+    std::fflush(out);
     return code;
 }

@@ -12,5 +12,21 @@
 #include "GameOptions.h"
 #include "engine/platform/LaunchOptions.h"
 
+// With --level N the first screen is the map's, opening the pre-level panel of level N.
 int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out = stdout,
                  FILE* err = stderr);
+
+struct csPlayOptions;
+struct csPlayOutcome;
+
+// One level played by a bot as --play plays it (the folders, seed and settings of `options`;
+// the store in memory without --data-dir), ended as every run ends. The exit code as below.
+int playOneLevel(const engine::LaunchOptions& options, const GameOptions& game, const csPlayOptions& play,
+                 csPlayOutcome& outcome, FILE* err);
+
+// --play LEVEL: the level played headless by a bot through its pre-level panel and the game
+// screen until it ends; the outcome goes to `out` (a line, or one JSON object with --json).
+// Without --data-dir the player record and move history live in memory only and start fresh;
+// with it they are the store in that folder, saved at the end as any run saves them. 0 the level
+// ended, 1 it did not end in time, 2 it could not start or the script could not be written.
+int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err);

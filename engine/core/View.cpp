@@ -23,11 +23,6 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     update();
 }
 
-void View::setShapeLimits(const ShapeLimits& limits) {
-    limits_ = limits;
-    update();
-}
-
 void View::update() {
     if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
         scaleX_ = scaleY_ = 1;
@@ -38,24 +33,7 @@ void View::update() {
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
         case ResolutionPolicy::ExactFit: break;
-        case ResolutionPolicy::NoBorder: {
-            sx = sy = std::max(sx, sy);
-            if (!limits_.enabled()) break;
-            const float r = frameSize_.height / frameSize_.width;
-            if (r < limits_.minRatio) {
-                // Rows shown: as NoBorder at the widest allowed shape, growing to the whole
-                // height at wholeRatio; the full width always fits beside them.
-                float t = (limits_.minRatio - r) / (limits_.minRatio - limits_.wholeRatio);
-                t = std::min(1.0f, std::max(0.0f, t));
-                float atLimit = std::min(designSize_.height, designSize_.width * limits_.minRatio);
-                float rows = atLimit + t * (designSize_.height - atLimit);
-                sx = sy = std::min(frameSize_.height / rows, frameSize_.width / designSize_.width);
-            } else if (r > limits_.maxRatio) {
-                float columns = std::min(designSize_.width, designSize_.height / limits_.maxRatio);
-                sx = sy = std::min(frameSize_.width / columns, frameSize_.height / designSize_.height);
-            }
-            break;
-        }
+        case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
         case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
         case ResolutionPolicy::FixedHeight: sx = sy; designSize_.width = frameSize_.width / sx; break;
         case ResolutionPolicy::FixedWidth: sy = sx; designSize_.height = frameSize_.height / sy; break;
@@ -67,10 +45,8 @@ void View::update() {
 }
 
 Size View::getVisibleSize() const {
-    // What of the design lies inside the frame; bars beside it show nothing of it.
     if (policy_ == ResolutionPolicy::NoBorder)
-        return Size(std::min(designSize_.width, frameSize_.width / scaleX_),
-                    std::min(designSize_.height, frameSize_.height / scaleY_));
+        return Size(frameSize_.width / scaleX_, frameSize_.height / scaleY_);
     return designSize_;
 }
 

@@ -16,7 +16,6 @@ class TouchDispatcher;
 enum class ResolutionPolicy {
     ExactFit = 0,     // stretch both axes independently
     NoBorder = 1,     // one scale, the larger: the design covers the screen, overflow cut off
-                      // (within the shape limits, when set: see setShapeLimits)
     ShowAll = 2,      // one scale, the smaller: all of the design shows, letterboxed
     FixedHeight = 3,  // the design height fits; the width follows the screen
     FixedWidth = 4,   // the design width fits; the height follows the screen
@@ -29,19 +28,6 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
-
-    // The frame shapes (height / width) for which NoBorder cuts the design, so that a window
-    // of another shape neither loses most of the design nor stretches it. Within
-    // [minRatio, maxRatio] NoBorder is as it is. Wider frames show the whole design width with
-    // bars at the sides, and more of its height the wider they are, all of it at `wholeRatio`
-    // and below. Taller frames keep the visible width NoBorder has at maxRatio, with bars above
-    // and below. One scale always. No limits (the default) is plain NoBorder.
-    struct ShapeLimits {
-        float minRatio = 0, maxRatio = 0, wholeRatio = 0;
-        bool enabled() const { return minRatio > 0 && maxRatio >= minRatio && wholeRatio > 0 && wholeRatio < minRatio; }
-    };
-    void setShapeLimits(const ShapeLimits& limits);
-    const ShapeLimits& getShapeLimits() const { return limits_; }
 
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -75,7 +61,6 @@ private:
     Size frameSize_;
     Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
-    ShapeLimits limits_;
     float scaleX_ = 1, scaleY_ = 1;
     Rect viewport_;
     std::map<int, Touch*> touches_;  // retained

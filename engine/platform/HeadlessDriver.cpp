@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -10,8 +11,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FrameFit.h"
+#include "engine/platform/StopSignals.h"
+#include "engine/render/GLES2Renderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,6 +25,7 @@ HeadlessDriver::HeadlessDriver(const LaunchOptions& options) : options_(options)
 
 HeadlessDriver::~HeadlessDriver() {
     Clock::setSource(nullptr);
+    TextureCache::setPixelsWanted(true);
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
 }
@@ -36,6 +42,8 @@ bool HeadlessDriver::setUp(std::string& error) {
         null->setRecording(false);
         renderer_ = std::move(null);
     }
+    // Nothing is drawn: pictures need their sizes, not their pixels.
+    TextureCache::setPixelsWanted(options_.render == "offscreen");
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
     d->setRenderer(renderer_.get());
@@ -45,13 +53,29 @@ bool HeadlessDriver::setUp(std::string& error) {
     return true;
 }
 
+void HeadlessDriver::fitPicture() {
+    // The design size is known once the application has launched: the picture goes where a
+    // window of this size would put it (FrameFit.h), bars and all.
+    View* view = Director::getInstance()->getOpenGLView();
+    const Size design = view->getDesignResolutionSize();
+    const int w = options_.windowWidth > 0 ? options_.windowWidth : 768;
+    const int h = options_.windowHeight > 0 ? options_.windowHeight : 1280;
+    FrameFit fit = fitFrame(w, h, design.width, design.height);
+    if (auto* gl = dynamic_cast<GLES2Renderer*>(renderer_.get())) gl->setFrameOrigin(fit.x, h - fit.y - fit.height);
+    view->setFrameSize(Size(static_cast<float>(fit.width), static_cast<float>(fit.height)));
+}
+
 void HeadlessDriver::frame() {
     Director::getInstance()->mainLoop(kFrameTime);
     ++frameCount_;
+    // A library started during the run (sound) may have put its own handlers in place of ours.
+    if (frameCount_ % 60 == 0) StopSignals::reassert();
 }
 
+bool HeadlessDriver::stopping() const { return Director::getInstance()->isEnded() || StopSignals::caught() != 0; }
+
 void HeadlessDriver::frames(int n) {
-    for (int i = 0; i < n && !Director::getInstance()->isEnded(); ++i) frame();
+    for (int i = 0; i < n && !stopping(); ++i) frame();
 }
 
 void HeadlessDriver::touchDown(float x, float y) {
@@ -90,7 +114,7 @@ int HeadlessDriver::execute(const ScriptStep& s, std::string& error) {
             touchDown(s.x0, s.y0);
             frame();
             int n = std::max(1, framesFor(s.seconds));
-            for (int i = 1; i <= n; ++i) {
+            for (int i = 1; i <= n && !stopping(); ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(n);
                 touchMove(s.x0 + (s.x1 - s.x0) * t, s.y0 + (s.y1 - s.y0) * t);
                 frame();
@@ -208,16 +232,19 @@ int HeadlessDriver::run(Application& app) {
         std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         return 2;
     }
+    // Before the application starts its sound, so that the audio library finds ours in place.
+    StopSignals::Scope stopSignals;
     app_ = &app;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());
         return 2;
     }
+    fitPicture();
     // The first frame brings the first scene in.
     frame();
     ENGINE_LOGD("startup", "first frame drawn %.0f ms after the program started", Clock::sinceStartMillis());
     for (const ScriptStep& s : steps) {
-        if (Director::getInstance()->isEnded()) break;
+        if (stopping()) break;
         int code = execute(s, error);
         if (code != 0) {
             std::fprintf(stderr, "%s: %s: %s\n", options_.programName.c_str(), options_.scriptPath.c_str(),
@@ -226,6 +253,10 @@ int HeadlessDriver::run(Application& app) {
         }
     }
     if (frameCount_ < options_.frames) frames(options_.frames - frameCount_);
+    if (int sig = StopSignals::caught()) {
+        ENGINE_LOGW("headless", "stopped by signal %d (%s) at frame %d", sig, strsignal(sig), frameCount_);
+        return 128 + sig;
+    }
     if (!options_.treePath.empty() && !writeTree(options_.treePath, error)) {
         std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         return 2;

@@ -178,6 +178,7 @@ void GLES2Renderer::finish() {
 }
 
 void GLES2Renderer::makeActive() {
+    activateContext();
     gActiveRendererId = id_;
     gActiveRenderer = this;
     lastProgram_ = -1;
@@ -193,6 +194,11 @@ void GLES2Renderer::textureDying(const Texture2D* texture) {
         gActiveRenderer->batchTexture_ = nullptr;
     }
     releaseGpuState(texture->gpu());
+}
+
+void GLES2Renderer::uploadToActive(const Texture2D* texture) {
+    if (!gActiveRenderer || !texture || texture->isRenderTarget()) return;
+    gActiveRenderer->bindTexture(texture);
 }
 
 void GLES2Renderer::releaseGpuState(const Texture2D::GpuState& state) {
@@ -240,10 +246,11 @@ void GLES2Renderer::setFrameClip(const Rect* pixels) {
     flush();
     hasClip_ = pixels != nullptr;
     if (pixels) {
-        clipX_ = static_cast<int>(std::floor(pixels->minX()));
-        clipY_ = static_cast<int>(std::floor(pixels->minY()));
-        clipW_ = std::max(0, static_cast<int>(std::ceil(pixels->maxX())) - clipX_);
-        clipH_ = std::max(0, static_cast<int>(std::ceil(pixels->maxY())) - clipY_);
+        // In the frame's pixels, which start at the frame origin in the target.
+        clipX_ = static_cast<int>(std::floor(pixels->minX())) + frameOriginX_;
+        clipY_ = static_cast<int>(std::floor(pixels->minY())) + frameOriginY_;
+        clipW_ = std::max(0, static_cast<int>(std::ceil(pixels->maxX())) + frameOriginX_ - clipX_);
+        clipH_ = std::max(0, static_cast<int>(std::ceil(pixels->maxY())) + frameOriginY_ - clipY_);
     }
     if (targets_.size() == 1) applyScissor();
 }
@@ -286,9 +293,19 @@ void GLES2Renderer::presentRetained() {
     applyTarget();
 }
 
+void GLES2Renderer::setFrameOrigin(int x, int y) {
+    frameOriginX_ = x;
+    frameOriginY_ = y;
+}
+
 void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     if (gActiveRendererId != id_) makeActive();
     flush();
+    // At most one frame in the driver. Where nothing throttles the frames handed over (a software
+    // rasteriser, an offscreen surface, a swap without vsync) the driver queues them, each with
+    // its own bins and command blocks: tens of MB for nothing on screen yet. By the time the next
+    // frame starts, a GPU has long finished the last one, so this wait costs nothing there.
+    glFinish();
     while (targets_.size() > 1) popRenderTarget();
     Target& t = targets_.front();
     t.vpX = setup.viewportX;
@@ -300,6 +317,8 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
         t.vpW = t.width;
         t.vpH = t.height;
     }
+    t.vpX += frameOriginX_;
+    t.vpY += frameOriginY_;
     t.designW = setup.designSize.width > 0 ? setup.designSize.width : static_cast<float>(t.vpW);
     t.designH = setup.designSize.height > 0 ? setup.designSize.height : static_cast<float>(t.vpH);
     t.scissors.clear();
@@ -491,26 +510,34 @@ bool GLES2Renderer::bindTexture(const Texture2D* texture) {
         if (g.owner != id_ || !g.texture) {
             if (!ensureFramebuffer(const_cast<Texture2D*>(texture))) return false;
         }
-    } else if (g.owner != id_ || !g.texture || g.uploadedVersion != texture->version()) {
-        if (g.owner != id_ || !g.texture) {
+    } else {
+        const bool fresh = g.owner != id_ || !g.texture;
+        if (fresh) {
             g = Texture2D::GpuState();
             g.owner = id_;
             glGenTextures(1, &g.texture);
         }
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        GLint filter = texture->isLinearFiltered() ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        GLenum format, type;
-        formatFor(texture->getPixelFormat(), format, type);
-        const auto& data = texture->data();
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), texture->getPixelsWide(), texture->getPixelsHigh(),
-                     0, format, type, data.empty() ? nullptr : data.data());
-        g.uploadedVersion = texture->version();
-        lastGlTexture_ = g.texture;
-        return true;
+        const bool upload = fresh || g.uploadedVersion != texture->version();
+        if (upload || g.linear != texture->isLinearFiltered()) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            lastGlTexture_ = g.texture;
+            GLint filter = texture->isLinearFiltered() ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            g.linear = texture->isLinearFiltered();
+        }
+        if (upload) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GLenum format, type;
+            formatFor(texture->getPixelFormat(), format, type);
+            const auto& data = texture->pixelsForUpload();
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), texture->getPixelsWide(),
+                         texture->getPixelsHigh(), 0, format, type, data.empty() ? nullptr : data.data());
+            g.uploadedVersion = texture->version();
+            texture->pixelsUploaded();
+            return true;
+        }
     }
     if (lastGlTexture_ != g.texture) {
         glBindTexture(GL_TEXTURE_2D, g.texture);

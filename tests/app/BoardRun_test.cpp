@@ -86,7 +86,7 @@ TEST(BoardRun, TextShowsEveryBoardWithItsCounters) {
     TempDir dir;
     std::string out, err;
     GameOptions g = board(1, 3, false);
-    g.boardBot = "random";
+    g.bot = "random";
     ASSERT_EQ(play(launch(dir, 11), g, out, err), 0) << err;
     for (const char* s : {"move 1: swap (", "move 2: swap (", "move 3: swap (", "  8 |", "  0 |", "movesUsed 3/",
                           "score ", "cleared "})

@@ -18,6 +18,21 @@ TEST(GameOptions, ReadsTheGameSwitchesTheEngineHandedOn) {
     EXPECT_EQ(o.settings[0], (std::pair<std::string, std::string>("report_url", "http://h/r?a=b")));
     EXPECT_EQ(o.settings[1].second, "");
 
+    GameOptions play;
+    ASSERT_TRUE(GameOptions::parse({"--play", "200", "--bot", "random", "--json", "--record", "r.txt"}, play, error))
+        << error;
+    EXPECT_EQ(play.mode, GameOptions::Mode::PlayLevel);
+    EXPECT_EQ(play.playLevel, 200);
+    EXPECT_EQ(play.bot, "random");
+    EXPECT_TRUE(play.json);
+    EXPECT_EQ(play.record, "r.txt");
+
+    GameOptions start;
+    ASSERT_TRUE(GameOptions::parse({"--level", "12", "--budget", "3"}, start, error)) << error;
+    EXPECT_EQ(start.mode, GameOptions::Mode::Play);
+    EXPECT_EQ(start.startLevel, 12);
+    EXPECT_EQ(start.budget, 3);
+
     GameOptions plain;
     ASSERT_TRUE(GameOptions::parse({}, plain, error));
     EXPECT_EQ(plain.mode, GameOptions::Mode::Play);
@@ -40,7 +55,7 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
         {{"--levels", "0-3"}, "--levels: expected FIRST-LAST, got 0-3"},
         {{"--set", "novalue"}, "--set: expected KEY=VALUE, got novalue"},
         {{"--set", "=x"}, "--set: expected KEY=VALUE, got =x"},
-        {{"--json"}, "--json needs --levels or --board"},
+        {{"--json"}, "--json needs --levels or --board or --play"},
         {{"--board"}, "--board needs a value"},
         {{"--board", "0"}, "--board: LEVEL must be a whole number from 1 to 200, not '0'"},
         {{"--board", "201"}, "--board: LEVEL must be a whole number from 1 to 200, not '201'"},
@@ -49,8 +64,21 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
         {{"--board", "3", "--moves", "2x"}, "--moves: K must be a whole number from 0 to 1000000, not '2x'"},
         {{"--board", "3", "--bot", "smart"}, "--bot: the bot is random or greedy, not 'smart'"},
         {{"--moves", "3"}, "--moves needs --board"},
-        {{"--levels", "1-3", "--bot", "random"}, "--bot needs --board"},
+        {{"--levels", "1-3", "--bot", "random"}, "--bot needs --board or --play"},
         {{"--levels", "1-3", "--board", "3"}, "--board and --levels cannot be combined"},
+        {{"--play", "3", "--bot", "smart"}, "--bot: the bot is random or greedy, not 'smart'"},
+        {{"--play", "0"}, "--play: LEVEL must be a whole number from 1 to 200, not '0'"},
+        {{"--play", "201"}, "--play: LEVEL must be a whole number from 1 to 200, not '201'"},
+        {{"--play", "1x"}, "--play: LEVEL must be a whole number from 1 to 200, not '1x'"},
+        {{"--play", "2", "--levels", "1-3"}, "--levels and --play cannot be combined"},
+        {{"--play", "2", "--moves", "3"}, "--moves needs --board"},
+        {{"--record", "x.txt"}, "--record needs --play"},
+        {{"--level", "0"}, "--level: LEVEL must be a whole number from 1 to 200, not '0'"},
+        {{"--budget", "0"}, "--budget: N must be a whole number from 1 to 250, not '0'"},
+        {{"--budget", "251"}, "--budget: N must be a whole number from 1 to 250, not '251'"},
+        {{"--levels", "1-2", "--budget", "5"}, "--budget cannot be used with --levels"},
+        {{"--level", "5", "--play", "5"}, "--level cannot be used with --play"},
+        {{"--board", "5", "--level", "5"}, "--level cannot be used with --board"},
         // The engine took its own switches already: one left over here is not the game's.
         {{"--frames", "3"}, "unknown argument: --frames"},
     };
@@ -97,7 +125,7 @@ TEST(GameOptions, BoardSwitchesAndWhenTheBotPlaysHeadless) {
     ASSERT_TRUE(GameOptions::parse({"--board", "12", "--moves", "0", "--bot", "random", "--shot", "s.png"}, o, error));
     EXPECT_EQ(o.boardLevel, 12);
     EXPECT_EQ(o.boardMoves, 0);
-    EXPECT_EQ(o.boardBot, "random");
+    EXPECT_EQ(o.bot, "random");
     EXPECT_EQ(o.boardShot, "s.png");
     // A picture needs the engine to draw.
     EXPECT_FALSE(o.agreesWith(window, error));
@@ -107,12 +135,13 @@ TEST(GameOptions, BoardSwitchesAndWhenTheBotPlaysHeadless) {
     GameOptions defaults;
     ASSERT_TRUE(GameOptions::parse({"--board", "1"}, defaults, error));
     EXPECT_EQ(defaults.boardMoves, 10);
-    EXPECT_EQ(defaults.boardBot, "greedy");
+    EXPECT_EQ(defaults.bot, "greedy");
 }
 
 TEST(GameOptions, UsageListsEverySwitch) {
     std::string usage = GameOptions::usage();
     for (const char* s : {"--levels FIRST-LAST", "--json", "--set KEY=VALUE", "--mute", "--help", "--board LEVEL", "--moves K",
-                          "--bot random|greedy", "--shot FILE.png"})
+                          "--bot random|greedy", "--shot FILE.png", "--play LEVEL", "--record FILE", "--level N",
+                          "--budget N"})
         EXPECT_NE(usage.find(s), std::string::npos) << s;
 }

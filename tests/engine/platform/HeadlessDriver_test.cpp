@@ -4,9 +4,17 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/PageWindow.h"
+using PlatformWindow = engine::PageWindow;
+#else
+#include "engine/platform/DesktopWindow.h"
+using PlatformWindow = engine::DesktopWindow;
+#endif
 #include "engine/platform/WindowBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -36,5 +44,42 @@ TEST(WindowBackend, TheOptionsPickTheHeadlessDriverOrTheWindow) {
     LaunchOptions headless;
     headless.headless = true;
     EXPECT_NE(dynamic_cast<HeadlessDriver*>(createWindowBackend(headless).get()), nullptr);
-    EXPECT_NE(dynamic_cast<DesktopWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlatformWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
+}
+
+// Textures the null renderer would never draw are not decoded: a picture loaded while it runs
+// knows its size and holds no pixels; with GLES2 offscreen, and after the run, pixels again.
+TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
+    Director::destroyInstance();
+    const std::string picture = std::string(BERRYWICK_SOURCE_DIR) + "/assets/pshou.png";
+    struct Case {
+        const char* render;
+        bool pixels;
+    } cases[] = {{"null", false}, {"offscreen", true}};
+    int width = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.render);
+        TextureCache::destroyInstance();
+        {
+            LaunchOptions o;
+            o.headless = true;
+            o.render = c.render;
+            HeadlessDriver driver(o);
+            std::string error;
+            ASSERT_TRUE(driver.setUp(error)) << error;
+            EXPECT_EQ(TextureCache::pixelsWanted(), c.pixels);
+            Texture2D* t = TextureCache::getInstance()->addImage(picture);
+            ASSERT_NE(t, nullptr);
+            EXPECT_GT(t->getPixelsWide(), 0);
+            if (width == 0) width = t->getPixelsWide();
+            EXPECT_EQ(t->getPixelsWide(), width) << "the same size either way";
+            // Decoded pixels either stay in memory or, read from a file with GLES2 at work, went
+            // to the GPU at once.
+            const bool decoded = t->hasPixelsInMemory() || t->gpu().texture != 0;
+            EXPECT_EQ(decoded, c.pixels);
+        }
+        EXPECT_TRUE(TextureCache::pixelsWanted()) << "decoding is back once the driver is gone";
+    }
+    TextureCache::destroyInstance();
+    Director::destroyInstance();
 }

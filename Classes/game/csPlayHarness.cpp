@@ -1,0 +1,347 @@
+#include "game/csPlayHarness.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "base/zu_rand.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/Script.h"
+#include "game/csGame.h"
+#include "game/csGameLinks.h"
+#include "level/csGD.h"
+#include "panels/csOver.h"
+#include "panels/csPlay.h"
+#include "shops/shop_prop.h"
+
+using engine::ScriptStep;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kPanelSettle = 40;  // frames for a panel to slide in and its tap lock to pass
+
+// Runs steps through the driver exactly as a script would, and keeps them as script text.
+class Player {
+public:
+    Player(engine::HeadlessDriver& d, bool keep) : driver_(d), keep_(keep) {}
+
+    int frames() const { return driver_.frameCount(); }
+    void wait(int n) {
+        if (n <= 0) return;
+        pendingWait_ += n;
+        driver_.frames(n);
+    }
+    void tap(const Vec2& p) { run(ScriptStep{ScriptStep::Kind::Tap, 0, p.x, p.y, 0, 0, 0, {}}); }
+    void drag(const Vec2& a, const Vec2& b, int moveFrames) {
+        run(ScriptStep{ScriptStep::Kind::Drag, 0, a.x, a.y, b.x, b.y, moveFrames / 60.0f, {}});
+    }
+    std::string text() {
+        flushWait();
+        return text_;
+    }
+
+private:
+    void flushWait() {
+        if (pendingWait_ == 0) return;
+        char line[64];
+        std::snprintf(line, sizeof line, "wait %.6f\n", pendingWait_ / 60.0);
+        if (keep_) text_ += line;
+        pendingWait_ = 0;
+    }
+    void run(const ScriptStep& s) {
+        flushWait();
+        std::string error;
+        driver_.execute(s, error);
+        if (!keep_) return;
+        char line[128];
+        if (s.kind == ScriptStep::Kind::Tap) {
+            std::snprintf(line, sizeof line, "tap %.3f %.3f\n", s.x0, s.y0);
+        } else {
+            std::snprintf(line, sizeof line, "drag %.3f %.3f %.3f %.3f %.6f\n", s.x0, s.y0, s.x1, s.y1, s.seconds);
+        }
+        text_ += line;
+    }
+
+    engine::HeadlessDriver& driver_;
+    bool keep_;
+    int pendingWait_ = 0;
+    std::string text_;
+};
+
+// How much a set of cleared cells does for the level's goal, as a player would judge it: every
+// cell counts, and cells that serve the goal count ten times more (fruit on a clear-count level
+// by the number it shows).
+size_t goalWeight(csGame& g, const csMover::cell_set& cells) {
+    const csGD* gd = sharec_sgd();
+    size_t w = 0;
+    for (const h_pos& c : cells) {
+        w += 1;
+        csCandy* p = g.pieces[c].candy;
+        switch (g.levelKind) {
+            case csGD::kindCollect:
+            case csGD::kindBoss:
+                if (p && p->type >= 1 && p->type <= 7 && gd->goals[0][p->type] != 0) w += 10;
+                break;
+            case csGD::kindMire:
+                if (g.overlay[c].candy) w += 10;
+                break;
+            case csGD::kindClear:
+                // Ordinary pieces count with their numbers; hard ones not at all.
+                if (p && p->flag == 0) w += 10 * static_cast<size_t>(p->lt + 1);
+                break;
+            case csGD::kindFood:
+                for (int y = c.y + 1; y < 9; ++y) {
+                    csCandy* above = g.pieces[h_pos(c.x, y)].candy;
+                    if (above && above->isFood()) w += 10;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return w;
+}
+
+// A move of the bot: a swap of two cells, or a tap on a goal-icon piece that acts by itself.
+struct Move {
+    h_pos a, b;
+    bool tap = false;
+};
+
+// What a goal-icon piece's use is worth to the bot: about a clear of nine.
+constexpr size_t kIconWeight = 9;
+
+// The bot's next move on a board at rest; false when none acts.
+bool chooseMove(csGame& g, csPlayOptions::Bot bot, std::mt19937_64& pick, Move& out) {
+    std::vector<Move> moves;
+    std::vector<size_t> weights;
+    csMover::cell_set cleared;
+    for (const auto& s : g.legal_swaps()) {
+        csCandy* pa = g.pieces[s.first].candy;
+        csCandy* pb = g.pieces[s.second].candy;
+        // The icon that clears beside a fruit acts when swapped with one.
+        const bool icon = (pa && pa->flag == 3 && pa->type == 3 && pb && pb->isCandy()) ||
+                          (pb && pb->flag == 3 && pb->type == 3 && pa && pa->isCandy());
+        if (icon) {
+            moves.push_back(Move{s.first, s.second, false});
+            weights.push_back(kIconWeight);
+            continue;
+        }
+        g.trial_swap(s.first, s.second, cleared);
+        if (cleared.size() < 3) continue;
+        moves.push_back(Move{s.first, s.second, false});
+        weights.push_back(goalWeight(g, cleared));
+    }
+    // The icons that act by a tap.
+    for (int i = 0; i < g.cellOrder->size(); ++i) {
+        const h_pos c = (*g.cellOrder)[i];
+        csCandy* p = g.pieces[c].candy;
+        if (p && p->flag == 3 && (p->type == 1 || p->type == 2)) {
+            moves.push_back(Move{c, c, true});
+            weights.push_back(kIconWeight);
+        }
+    }
+    if (moves.empty()) return false;
+    size_t chosen;
+    if (bot == csPlayOptions::Bot::Random) {
+        chosen = std::uniform_int_distribution<size_t>(0, moves.size() - 1)(pick);
+    } else {
+        const size_t best = bot == csPlayOptions::Bot::Greedy ? *std::max_element(weights.begin(), weights.end())
+                                                              : *std::min_element(weights.begin(), weights.end());
+        std::vector<size_t> ties;
+        for (size_t i = 0; i < weights.size(); ++i)
+            if (weights[i] == best) ties.push_back(i);
+        chosen = ties[std::uniform_int_distribution<size_t>(0, ties.size() - 1)(pick)];
+    }
+    out = moves[chosen];
+    return true;
+}
+
+Vec2 worldPos(engine::Node* n) {
+    return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+}
+
+// The result panel's button of `tag` (the close buttons are 1601, 1701, 1801), or null.
+engine::Node* resultButton(int tag) {
+    csOver* over = csOver::oncep;
+    return over && over->content ? over->content->getChildByTag(tag) : nullptr;
+}
+
+// Fills what the level came to from the level description, the screen and the result panel.
+void readOutcome(const csPlayOptions&, int frames, csPlayOutcome& out) {
+    const csGD* gd = sharec_sgd();
+    out.level = static_cast<int>(gd->level) + 1;
+    out.kind = gd->kind;
+    out.subKind = gd->subKind;
+    out.movesUsed = gd->movesUsed;
+    out.moves = gd->moves;
+    out.frames = frames;
+    if (csGame* g = csGame::oncep) {
+        out.goalsLeft = g->goalsLeft();
+        out.score = static_cast<unsigned>(g->score);
+        out.stars = g->stars;
+    }
+    out.bossLeft = gd->kind == csGD::kindBoss && gd->goals[1][0] > gd->goals[2][0] ? gd->goals[1][0] - gd->goals[2][0] : 0;
+    if (csOver* over = csOver::oncep) {
+        out.mode = over->mode;
+        out.won = over->mode == csGame::overPassed;
+        out.gold = out.won ? gd->goldWon : 0;
+        out.stars = gd->stars;
+        out.score = gd->score;
+    }
+}
+
+}  // namespace
+
+std::string csPlayHarness::json(const csPlayOutcome& o) {
+    std::string s = "{\"level\":" + std::to_string(o.level) + ",\"kind\":" + std::to_string(o.kind);
+    s += ",\"subKind\":" + std::to_string(o.subKind);
+    s += std::string(",\"won\":") + (o.won ? "true" : "false");
+    s += ",\"movesUsed\":" + std::to_string(o.movesUsed) + ",\"moves\":" + std::to_string(o.moves);
+    s += ",\"stars\":" + std::to_string(o.stars) + ",\"score\":" + std::to_string(o.score);
+    s += ",\"gold\":" + std::to_string(o.gold) + ",\"goalsLeft\":" + std::to_string(o.goalsLeft);
+    s += ",\"bossLeft\":" + std::to_string(o.bossLeft) + ",\"frames\":" + std::to_string(o.frames);
+    s += ",\"mode\":" + std::to_string(o.mode) + "}";
+    return s;
+}
+
+std::string csPlayHarness::text(const csPlayOutcome& o) {
+    static const char* const kinds[] = {"clear-count", "colour-collect", "food-drop", "mire", "boss"};
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "level %d (%s): %s after %u of %u moves, %u stars, score %u, gold %u",
+                          o.level, kinds[std::min(o.kind, 4u)], o.won ? "won" : "lost", o.movesUsed, o.moves, o.stars,
+                          o.score, o.gold);
+    if (o.kind == csGD::kindBoss) {
+        n += std::snprintf(line + n, sizeof line - n, ", boss lives left %u", o.bossLeft);
+    } else {
+        n += std::snprintf(line + n, sizeof line - n, ", goals left %u", o.goalsLeft);
+    }
+    std::snprintf(line + n, sizeof line - n, ", %d frames", o.frames);
+    return line;
+}
+
+int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app, const csPlayOptions& o,
+                        csPlayOutcome& outcome, FILE* err) {
+    outcome = csPlayOutcome();
+    std::string error;
+    if (!driver.setUp(error)) {
+        std::fprintf(err, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(err, "the application did not start\n");
+        return 2;
+    }
+    driver.frame();
+    Player player(driver, o.keepScript);
+    std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
+
+    // The pre-level panel: wait for it to slide in, then tap its play button.
+    auto startLevel = [&player]() {
+        const int until = player.frames() + 120;
+        while (!csPlay::oncep && player.frames() < until) player.wait(1);
+        engine::Node* play =
+            csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
+        if (!play) return false;
+        player.wait(kPanelSettle);
+        player.tap(worldPos(play));
+        return true;
+    };
+    if (!startLevel()) {
+        std::fprintf(err, "the pre-level panel did not open\n");
+        return 2;
+    }
+    if (o.stopAtStart) {
+        player.wait(kPanelSettle);
+        readOutcome(o, player.frames(), outcome);
+        outcome.script = player.text();
+        if (csGame::oncep) return 0;
+        std::fprintf(err, "level %d did not start\n", o.level);
+        return 2;
+    }
+
+    size_t choice = 0;
+    bool ended = false;
+    while (player.frames() < frameLimit) {
+        if (csOver::oncep) {
+            ended = true;
+            // Let the panel finish opening so that its labels are final.
+            player.wait(kPanelSettle + 20);
+            readOutcome(o, player.frames(), outcome);
+            if (choice >= o.resultChoices.size()) break;
+            engine::Node* button = resultButton(o.resultChoices[choice++]);
+            if (!button) {
+                std::fprintf(err, "the result panel (mode %d) has no button %d\n", outcome.mode,
+                             o.resultChoices[choice - 1]);
+                return 2;
+            }
+            player.tap(worldPos(button));
+            player.wait(kPanelSettle);
+            // A choice that leaves the game (next, skip, close) ends the run on the map, unless
+            // the level the map opens is to be played.
+            if (!csGame::oncep && !csOver::oncep) {
+                if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) break;
+                ++choice;
+                ended = false;
+                if (!startLevel()) {
+                    std::fprintf(err, "the next level's pre-level panel did not open\n");
+                    return 2;
+                }
+            }
+            continue;
+        }
+        csGame* g = csGame::oncep;
+        if (!g) {
+            player.wait(1);
+            continue;
+        }
+        // The prop tutorial starts with the shop's introduction page: close it.
+        if (shop_prop* shop = shop_prop::prop_ct) {
+            engine::Node* ok = shop->content() ? shop->content()->getChildByTag(shop_prop::tagUnlockOk) : nullptr;
+            player.wait(kPanelSettle);
+            if (ok && shop_prop::prop_ct == shop) player.tap(worldPos(ok));
+            player.wait(kPanelSettle);
+            continue;
+        }
+        if (g->tutorialActive && g->delegate) {
+            if (g->taughtProp == csGame::noProp && g->tutorialStep >= 3 && g->tutorialStep < 85) {
+                player.drag(POS::_ptp(g->sourceCell), POS::_ptp(g->targetCell), 6);
+                continue;
+            }
+            if (g->taughtProp != csGame::noProp && g->tutorialStep >= 6 && g->tutorialStep < 80 &&
+                g->propButtons[g->taughtProp]) {
+                player.drag(worldPos(g->propButtons[g->taughtProp]), POS::_ptp(g->targetCell), 12);
+                continue;
+            }
+        }
+        if (g->isTouchEnabled() && !g->over && g->settled() && !g->tutorialActive) {
+            Move m;
+            if (chooseMove(*g, o.bot, pick, m)) {
+                if (m.tap) {
+                    player.tap(POS::_ptp(m.a));
+                } else {
+                    player.drag(POS::_ptp(m.a), POS::_ptp(m.b), 6);
+                }
+                continue;
+            }
+        }
+        player.wait(1);
+    }
+    outcome.frames = player.frames();
+    outcome.script = player.text();
+    if (!ended) {
+        readOutcome(o, player.frames(), outcome);
+        std::fprintf(err, "level %d did not end within %d frames\n", o.level, frameLimit);
+        return 1;
+    }
+    return 0;
+}
+
+void csPlayHarness::prepareLevelStart(int level) {
+    csPlay::need_sublives = 1;
+    share_sgd()->level = static_cast<unsigned>(std::min(std::max(level, 1), csGD::maxLevel + 1) - 1);
+    csGameLinks::share().mapNext = true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Plays a whole level headless, as a player meets it: the pre-level panel opens, its play button
+// is tapped, and a bot makes moves in the real game screen (through the same touch steps a
+// script uses) until the level ends; then the outcome is reported. The bot follows a
+// tutorial's hand when one runs and closes the prop shop's introduction page. The run can be
+// kept as a headless script (waits, taps and drags) that replays the same game under the same
+// seed.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Application;
+class HeadlessDriver;
+}  // namespace engine
+
+struct csPlayOptions {
+    enum class Bot {
+        Random,  // any swap that clears something
+        Greedy,  // the swap that does most for the goal (goal pieces weigh ten times more)
+        Least,   // the swap that does least for the goal: plays a level towards a loss
+    };
+    int level = 1;  // 1..200 as the map shows it
+    bool hasSeed = false;
+    uint64_t seed = 0;  // picks among equal moves; the game's own seed is the run's
+    Bot bot = Bot::Greedy;
+    bool keepScript = false;  // keep the run as script text (outcome.script)
+    // The buttons to tap, in turn, each time the result panel opens (tags of csOver; the close
+    // buttons are 1601, 1701 and 1801 by mode), and choicePlay for the play button of the
+    // pre-level panel the map opens after next or skip. The run stops at a result panel once
+    // they are used up, and on the map when a choice leaves the game and no play follows.
+    std::vector<int> resultChoices;
+    // Stop as soon as the game screen is up (the level as generated, nothing played).
+    bool stopAtStart = false;
+};
+
+// What a played level came to.
+struct csPlayOutcome {
+    int level = 0;  // 1..200
+    unsigned kind = 0;
+    unsigned subKind = 0;
+    bool won = false;
+    unsigned movesUsed = 0;
+    unsigned moves = 0;  // the budget (after the adaptation at level start)
+    unsigned stars = 0;
+    unsigned score = 0;
+    unsigned gold = 0;   // paid for a pass
+    unsigned goalsLeft = 0;
+    unsigned bossLeft = 0;
+    int frames = 0;
+    int mode = -1;  // the result panel's mode
+    std::string script;
+};
+
+class csPlayHarness {
+public:
+    static constexpr int frameLimit = 60 * 60 * 20;  // 20 minutes of play
+    static constexpr int choicePlay = 208;           // the pre-level panel's play button
+
+    // Launches `app` on `driver` (not yet set up) and plays. The first screen of `app` must be
+    // the map's (prepareLevelStart done). Returns 0 when the level ended, 1 when it did not end
+    // within the frame limit, 2 when it could not start; `err` gets the reason.
+    static int play(engine::HeadlessDriver& driver, engine::Application& app, const csPlayOptions& options,
+                    csPlayOutcome& outcome, FILE* err);
+    static std::string json(const csPlayOutcome& o);
+    static std::string text(const csPlayOutcome& o);
+
+    // Makes the map's screen, when it is entered, generate `level` (1..200) and open its
+    // pre-level panel, as the map does when the player picks the level.
+    static void prepareLevelStart(int level);
+};
