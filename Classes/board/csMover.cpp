@@ -22,6 +22,7 @@
 #include "level/csGD.h"
 #include "player/PageData.h"
 #include "player/shop_lg.h"
+#include "screens/csPause.h"
 #include "shops/shop_prop.h"
 #include "bridge/ZuAds.h"
 
@@ -361,7 +362,7 @@ void csMover::game_uprop(float) {
 
 void csMover::call_pause(ZuMenu*) {
     hNode::playSound();
-    ENGINE_LOGI(kTag, "call_pause: the pause screen is not built yet; play goes on");
+    csPause::create();
 }
 
 void csMover::call_shop_prop(int mode, int prop) { shop_prop::open(static_cast<unsigned>(mode + 1) * 4096u, prop); }
