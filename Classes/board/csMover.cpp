@@ -29,7 +29,6 @@
 using engine::Vec2;
 
 namespace {
-constexpr const char* kTag = "board";
 constexpr float kSwapTime = 0.12f;
 constexpr float kBounceBackTime = 0.09f;
 constexpr int kBoardTextureTag = 402;
