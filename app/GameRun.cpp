@@ -17,6 +17,7 @@
 #include "engine/io/SilentAudioBackend.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowBackend.h"
 #include "game/csGameLinks.h"
 #include "game/csPlayHarness.h"
@@ -39,6 +40,16 @@ void prepareRun(const engine::LaunchOptions& launch, const GameOptions& game) {
         ENGINE_LOGI("audio", "sound off for this run (--mute)");
     }
 }
+
+// Without the game's sheets every screen would come up empty: such a start is refused, and the
+// run ends before anything started.
+bool resourcesPresent(FILE* err) {
+    std::string problem = AppDelegate::resourceProblem();
+    if (problem.empty()) return true;
+    std::fprintf(err, "berrywick: %s\n", problem.c_str());
+    engine::shutdown();
+    return false;
+}
 }  // namespace
 
 int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
@@ -50,10 +61,7 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     const engine::LogLevel level = engine::logLevel();
     if (!launch.headless && !engine::logLevelFromEnvironment()) engine::setLogLevel(engine::LogLevel::Warn);
     prepareRun(launch, game);
-    std::string problem = AppDelegate::resourceProblem();
-    if (!problem.empty()) {
-        std::fprintf(err, "berrywick: %s\n", problem.c_str());
-        engine::shutdown();
+    if (!resourcesPresent(err)) {
         engine::setLogLevel(level);
         return 2;
     }
@@ -94,12 +102,7 @@ int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, c
     engine::LaunchOptions options = launch;
     options.headless = true;
     prepareRun(options, game);
-    std::string problem = AppDelegate::resourceProblem();
-    if (!problem.empty()) {
-        std::fprintf(err, "berrywick: %s\n", problem.c_str());
-        engine::shutdown();
-        return 2;
-    }
+    if (!resourcesPresent(err)) return 2;
     if (options.dataDir.empty())
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
     int code;
@@ -122,7 +125,7 @@ int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, 
     play.keepScript = !game.record.empty();
     csPlayOutcome outcome;
     const int code = playOneLevel(options, game, play, outcome, err);
-    if (code == 2) return code;
+    if (code == 2 || engine::StopSignals::caught()) return code;
     if (!game.record.empty()) {
         std::ofstream f(game.record, std::ios::binary);
         f << "# " << csPlayHarness::json(outcome) << "\n" << outcome.script;

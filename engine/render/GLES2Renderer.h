@@ -100,6 +100,16 @@ private:
     uint64_t id_ = 0;
     Program programs_[3];
     uint32_t vbo_ = 0, ibo_ = 0;
+    // Frame pacing (see beginFrame): EGL fences of the last two frames, when EGL has them.
+    struct FenceApi;
+    bool fencesUsable();
+    void waitForFence(void*& fence);
+    void waitForFrameBeforeLast();
+    void fenceThisFrame();
+    void dropFences();
+    std::unique_ptr<FenceApi> fences_;
+    bool fencesChecked_ = false;
+    void* frameFences_[2] = {nullptr, nullptr};
     std::vector<Target> targets_;  // [0] is the frame
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;

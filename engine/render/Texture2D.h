@@ -53,8 +53,8 @@ public:
     PixelFormat getPixelFormat() const { return format_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     bool isRenderTarget() const { return renderTarget_; }
-    // Pixels in the texture's format, top row first; empty for render targets, for size-only
-    // textures and for a texture read from a file once a renderer holds its pixels.
+    // Pixels in the texture's format, top row first; empty for render targets, size-only
+    // textures, and a texture read from a file once a renderer holds its pixels.
     const std::vector<uint8_t>& data() const { return data_; }
     bool hasPixelsInMemory() const { return !data_.empty(); }
     // Changes whenever the pixels change; no two textures of a process share a version, so a

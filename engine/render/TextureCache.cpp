@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 TextureCache* gInstance = nullptr;
-bool gPixelsWanted = true;
 
 // Decoding a sheet needs tens of MB for a moment. The C library keeps freed blocks of that size
 // inside its heap when they were not mapped on their own, where they stay resident for the rest
@@ -27,6 +26,8 @@ void giveBackDecodingMemory(size_t decodedBytes) {
     (void)decodedBytes;
 #endif
 }
+
+bool gPixelsWanted = true;
 }  // namespace
 
 void TextureCache::setPixelsWanted(bool wanted) { gPixelsWanted = wanted; }
@@ -64,7 +65,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         ENGINE_LOGE("texture", "cannot read %s", path.c_str());
         return nullptr;
     }
-    Texture2D* t = decodeAndAdd(bytes.data(), bytes.size(), full, path);
+    Texture2D* t = gPixelsWanted ? decodeAndAdd(bytes.data(), bytes.size(), full, path)
+                                 : sizeOnly(bytes.data(), bytes.size(), full, path);
     // The file can give the pixels again: once they are on the GPU the texture keeps no copy,
     // and with a renderer at work they go there now rather than at the first draw (a sheet that
     // is registered early may not be drawn for a while).
@@ -87,26 +89,42 @@ Texture2D* TextureCache::decodeAndAdd(const uint8_t* bytes, size_t size, const s
                                       const std::string& label) {
     Image image;
     std::string error;
-    Texture2D* t = nullptr;
-    if (!gPixelsWanted) {
-        // Only the size: nothing will draw the pixels.
-        int w = 0, h = 0;
-        if (!readImageSize(bytes, size, w, h, error)) {
-            ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
-            refused_.insert(key);
-            return nullptr;
-        }
-        t = Texture2D::createSizeOnly(w, h, Texture2D::defaultAlphaPixelFormat(), true);
-    } else {
-        if (!decodeImage(bytes, size, image, error, imageLimits())) {
-            ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
-            refused_.insert(key);
-            return nullptr;
-        }
-        t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
+    if (!decodeImage(bytes, size, image, error, imageLimits())) {
+        ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
+        refused_.insert(key);
+        return nullptr;
     }
+    Texture2D* t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
     if (!t) {
         ENGINE_LOGE("texture", "%s: cannot make a texture; refused until the cache is cleared", label.c_str());
+        refused_.insert(key);
+        return nullptr;
+    }
+    t->retain();
+    textures_[key] = t;
+    return t;
+}
+
+Texture2D* TextureCache::sizeOnly(const uint8_t* bytes, size_t size, const std::string& key,
+                                  const std::string& label) {
+    int w = 0, h = 0;
+    std::string error;
+    const ImageLimits limits = imageLimits();
+    if (!readImageSize(bytes, size, w, h, error)) {
+        ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
+        refused_.insert(key);
+        return nullptr;
+    }
+    // The same bounds as for a picture that is decoded, so a run without pixels refuses what a
+    // run with them would.
+    if (w > limits.maxSide || h > limits.maxSide || int64_t(w) * int64_t(h) > limits.maxPixels) {
+        ENGINE_LOGE("texture", "%s: image %dx%d is larger than allowed; refused until the cache is cleared",
+                    label.c_str(), w, h);
+        refused_.insert(key);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createSizeOnly(w, h, Texture2D::defaultAlphaPixelFormat(), true);
+    if (!t) {
         refused_.insert(key);
         return nullptr;
     }

@@ -53,6 +53,8 @@ private:
     TextureCache() = default;
     ~TextureCache();
     Texture2D* decodeAndAdd(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
+    // A texture that knows only its size, for runs that draw nothing (see setPixelsWanted).
+    Texture2D* sizeOnly(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
 
     std::map<std::string, Texture2D*> textures_;  // retained
     std::set<std::string> refused_;               // keys whose pictures failed to decode

@@ -4,14 +4,8 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/platform/HeadlessDriver.h"
-#if defined(__EMSCRIPTEN__)
-#include "engine/platform/web/PageWindow.h"
-using PlatformWindow = engine::PageWindow;
-#else
 #include "engine/platform/DesktopWindow.h"
-using PlatformWindow = engine::DesktopWindow;
-#endif
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -44,7 +38,7 @@ TEST(WindowBackend, TheOptionsPickTheHeadlessDriverOrTheWindow) {
     LaunchOptions headless;
     headless.headless = true;
     EXPECT_NE(dynamic_cast<HeadlessDriver*>(createWindowBackend(headless).get()), nullptr);
-    EXPECT_NE(dynamic_cast<PlatformWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
+    EXPECT_NE(dynamic_cast<DesktopWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
 }
 
 // Textures the null renderer would never draw are not decoded: a picture loaded while it runs
@@ -73,10 +67,9 @@ TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
             EXPECT_GT(t->getPixelsWide(), 0);
             if (width == 0) width = t->getPixelsWide();
             EXPECT_EQ(t->getPixelsWide(), width) << "the same size either way";
-            // Decoded pixels either stay in memory or, read from a file with GLES2 at work, went
-            // to the GPU at once.
-            const bool decoded = t->hasPixelsInMemory() || t->gpu().texture != 0;
-            EXPECT_EQ(decoded, c.pixels);
+            // Decoded pictures go to the GPU at once and keep no copy; size-only ones have none.
+            EXPECT_TRUE(t->data().empty());
+            EXPECT_EQ(t->gpu().texture != 0, c.pixels);
         }
         EXPECT_TRUE(TextureCache::pixelsWanted()) << "decoding is back once the driver is gone";
     }
