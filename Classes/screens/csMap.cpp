@@ -10,12 +10,13 @@
 #include "ZuMenu.h"
 #include "ZuParticle.h"
 #include "ZuPlist.h"
-#include "ZuSprite.h"
 #include "ZuMessage.h"
+#include "ZuSprite.h"
 #include "bridge/ZuPlatform.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Touch.h"
+#include "game/csGameLinks.h"
 #include "helpers/hNode.h"
 #include "level/csBossTable.h"
 #include "level/csGD.h"
@@ -226,6 +227,11 @@ void csMap::build_step() {
 }
 
 void csMap::placeMap() {
+    // The result panel leaves its requests with the game scene's links.
+    csGameLinks& links = csGameLinks::share();
+    m_ulock = m_ulock || links.mapUnlock;
+    m_bnext = m_bnext || links.mapNext;
+    links.mapUnlock = links.mapNext = false;
     if (m_ulock) {
         if (reachedLevel() < levelCount) {
             unlockAnimation();

@@ -1,14 +1,17 @@
 #include "screens/csScreenLinks.h"
 
-#include "engine/base/Log.h"
+#include "ZuScene.h"
+#include "game/csGameLinks.h"
+#include "panels/csPlay.h"
+#include "screens/csMap.h"
 
-namespace {
-constexpr const char* kTag = "screens";
-}  // namespace
+bool cs_prelevel_is_open() { return csPlay::oncep != nullptr; }
 
-bool cs_prelevel_is_open() { return false; }
+bool cs_open_prelevel() { return csPlay::create() != nullptr; }
 
-bool cs_open_prelevel() {
-    ENGINE_LOGW(kTag, "the pre-level panel is not part of this build yet: nothing opens");
-    return false;
+void cs_link_screens() {
+    csGameLinks& links = csGameLinks::share();
+    links.mapScene = &csMap::__scene1;
+    links.mapName = "csMap";
+    links.gotoMap = [] { zu_goto_scene("csMap", &csMap::__scene1); };
 }

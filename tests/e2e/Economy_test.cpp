@@ -169,6 +169,28 @@ TEST_F(EconomyTest, WithoutLivesALevelOpensTheLivesShopWhereLivesAreBought) {
     EXPECT_EQ(rec.i32(GameRecord::kLifeStart), 0) << "no refill runs at max lives";
 }
 
+TEST_F(EconomyTest, ALevelFromTheMapCostsALifeAndThePausePanelLeadsBackToTheMap) {
+    std::string s = kToMap;
+    s += tap(kLevel1) + tree("panel.json");
+    s += tap("384 260", 3) + "expect-scene csGame\n";  // the pre-level panel's play button
+    s += "escape\nwait 1\n" + tree("paused.json");
+    s += "escape\nwait 1\n" + tree("resumed.json");
+    s += "escape\nwait 1\n" + tap("514 838", 3) + "expect-scene csMap\n" + tree("map.json");  // leave
+    e2e::GameRun r = play(s);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(read("panel.json"), "csPlay")) << "a level opens its pre-level panel";
+    std::string paused = read("paused.json");
+    EXPECT_TRUE(has(paused, "csPause"));
+    EXPECT_TRUE(hasTag(paused, 1503)) << "with its way back to the map";
+    EXPECT_FALSE(has(read("resumed.json"), "csPause")) << "Escape again goes back to play";
+    EXPECT_EQ(barLives(read("map.json")), "5");
+
+    GameRecord rec = GameRecord::load(data_);
+    ASSERT_TRUE(rec.ok());
+    EXPECT_EQ(rec.lives(), 5) << "starting a level costs a life";
+    EXPECT_NE(rec.i32(GameRecord::kLifeStart), 0) << "and starts the refill";
+}
+
 TEST_F(EconomyTest, LivesComeBackOneEvery300SecondsAlsoWhileTheGameIsAway) {
     seedRecord([](GameRecord& rec) { rec.setU8(GameRecord::kLives, 2); });
     // The refill starts when the map's status bar first looks, right after the map opens; it

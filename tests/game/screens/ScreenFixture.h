@@ -11,6 +11,7 @@
 #include "ZuRand.h"
 #include "ZuScene.h"
 #include "engine/io/FileUtils.h"
+#include "game/csGameLinks.h"
 #include "helpers/hNode.h"
 #include "player/PageData.h"
 #include "player/shop_lg.h"
@@ -33,6 +34,7 @@ protected:
         __zu_scene_stack_reset();
         zu_setNewestSceneForMenu(nullptr);
         csMap::endRun();
+        csGameLinks::reset();
         shop_prop::prop_flags.clear();
         DATA::m_prop_tag = 0;
         shop_lg::resetTapClock();

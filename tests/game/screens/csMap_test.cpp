@@ -14,6 +14,8 @@
 #include "level/csBossTable.h"
 #include "level/csGD.h"
 #include "player/shop_lg.h"
+#include "game/csGameLinks.h"
+#include "panels/csPlay.h"
 #include "screens/csMain.h"
 #include "shops/shop_prop.h"
 #include "tests/engine/io/LogCapture.h"
@@ -45,10 +47,10 @@ protected:
         auto* s = dynamic_cast<engine::Sprite*>(n);
         return s ? s->getFrameName() : "";
     }
-    static int panelRequests(const LogCapture& log) {
-        int n = 0;
-        for (const std::string& line : log.lines()) n += line.find("pre-level panel") != std::string::npos;
-        return n;
+    // Closes an open pre-level panel and lets it slide away.
+    void closePanel() {
+        if (csPlay::oncep) csPlay::oncep->call_back(nullptr);
+        runFor(0.5f);
     }
     static std::vector<ZuLabelBMFont*> labels(csMap* map) {
         std::vector<ZuLabelBMFont*> out;
@@ -364,25 +366,26 @@ TEST_F(csMapTest, ANewlyUnlockedLevelIsCentredAndItsLockBlinksAway) {
 }
 
 TEST_F(csMapTest, AnUnlockWithTheNextLevelAskedForOpensItsPreLevelPanelAfterTheBlinking) {
+    // As the result panel asks for it: through the game scene's links.
     record()->levelReached = 12;
-    csMap::m_ulock = true;
-    csMap::m_bnext = true;
-    LogCapture log("screens");
+    csGameLinks::share().mapUnlock = true;
+    csGameLinks::share().mapNext = true;
     open(&csMap::__scene1);
+    EXPECT_FALSE(csGameLinks::share().mapNext) << "taken by the map";
     EXPECT_FALSE(csMap::m_bnext);
-    EXPECT_EQ(panelRequests(log), 0) << "nothing opens before the lock is gone";
+    EXPECT_EQ(csPlay::oncep, nullptr) << "nothing opens before the lock is gone";
     runFor(1.6f);
-    EXPECT_EQ(panelRequests(log), 1);
+    EXPECT_NE(csPlay::oncep, nullptr);
     EXPECT_EQ(sharec_sgd()->level, 12u) << "the reached level was generated";
 }
 
 TEST_F(csMapTest, TheNextLevelWithoutAnUnlockOpensAtOnce) {
     share_sgd()->setData(41);
     csMap::m_bnext = true;
-    LogCapture log("screens");
     open(&csMap::__scene1);
     EXPECT_FALSE(csMap::m_bnext);
-    EXPECT_EQ(panelRequests(log), 1);
+    runFor(0.1f);
+    EXPECT_NE(csPlay::oncep, nullptr);
     EXPECT_EQ(sharec_sgd()->level, 41u);
 }
 
@@ -425,20 +428,16 @@ TEST_F(csMapTest, TappingAnOpenLevelGeneratesItAndOpensItsPanelOrTheShopWithoutL
     record()->levelReached = 20;
     csMap* map = openMap();
     ASSERT_NE(map, nullptr);
-    {
-        LogCapture log("screens", engine::LogLevel::Info);
-        tapNode(stop(map, 3));
-        EXPECT_EQ(sharec_sgd()->level, 3u);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_NE(log.lines()[0].find("pre-level panel"), std::string::npos);
-        EXPECT_TRUE(audio_->playedEffect("music/menu.wav"));
-    }
-    {
-        LogCapture log("screens", engine::LogLevel::Info);
-        tapNode(stop(map, 5));
-        EXPECT_EQ(sharec_sgd()->level, 3u) << "a second tap within the guard is dropped";
-        EXPECT_TRUE(log.lines().empty());
-    }
+    tapNode(stop(map, 3));
+    EXPECT_EQ(sharec_sgd()->level, 3u);
+    EXPECT_NE(csPlay::oncep, nullptr) << "its pre-level panel";
+    EXPECT_TRUE(audio_->playedEffect("music/menu.wav"));
+    csPlay* first = csPlay::oncep;
+    tapNode(stop(map, 5));
+    EXPECT_EQ(sharec_sgd()->level, 3u) << "a second tap right after is dropped";
+    EXPECT_EQ(csPlay::oncep, first);
+    closePanel();
+    EXPECT_EQ(csPlay::oncep, nullptr);
     runFor(0.6f);
     advance(0.6);
     record()->lives = 0;
