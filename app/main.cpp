@@ -9,6 +9,7 @@
 #include "EngineDemo.h"
 #include "board/csBoardHarness.h"
 #include "game/csPlayHarness.h"
+#include "sim/csSimulate.h"
 #include "panels/csMapStandIn.h"
 #include "csInterim.h"
 #include "level/csLevelInspector.h"
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
         return csBoardHarness::main(
             argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
             stdout, stderr);
+    }
+    if (csSimulate::wanted(argc, argv)) {
+        return csSimulate::main(
+            argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
+            stderr);
     }
     if (csPlayHarness::wanted(argc, argv)) {
         return csPlayHarness::main(

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Assert.h"
@@ -238,6 +239,19 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     compact();
+}
+
+float ActionManager::longestTimeLeft() const {
+    float longest = 0;
+    for (const Entry* e : entries_) {
+        if (e->dead || e->paused) continue;
+        for (const Action* a : e->actions) {
+            if (!a) continue;
+            const float left = a->timeLeft();
+            if (std::isfinite(left) && left > longest) longest = left;
+        }
+    }
+    return longest;
 }
 
 }  // namespace engine

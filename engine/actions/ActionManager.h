@@ -39,6 +39,9 @@ public:
 
     // Steps every action of every unpaused target.
     void update(float dt);
+    // The most seconds any running action of an unpaused target still needs, leaving out
+    // actions that never end (0 when nothing finite runs).
+    float longestTimeLeft() const;
 
 private:
     struct Entry {

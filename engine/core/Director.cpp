@@ -198,7 +198,7 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    if (!renderer_) return;
+    if (!renderer_ || !drawing_) return;
     FrameSetup setup;
     Rect vp = view_.getViewportRect();
     setup.viewportX = static_cast<int>(vp.origin.x);
