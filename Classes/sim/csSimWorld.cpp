@@ -1,5 +1,7 @@
 #include "sim/csSimWorld.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/render/TextureCache.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "game/csGameRules.h"
@@ -138,6 +141,11 @@ bool csSimWorld::setUp(const csAppFactory& makeApp, const csSimWorldOptions& opt
     zu_goto_scene("csMapStandIn", &csMapStandIn::__scene1);
     for (int i = 0; i < 4; ++i) step();
     csGD::setPick(csGD::pick_type());
+    // Nothing here draws a texture's pixels: without them every copy of the process is smaller.
+    if (!options_.draw) {
+        engine::TextureCache::getInstance()->dropAllPixels();
+        malloc_trim(0);
+    }
     return true;
 }
 

@@ -52,6 +52,13 @@ public:
     const std::vector<uint8_t>& data() const { return data_; }
     // Bumped whenever the pixels change.
     uint32_t version() const { return version_; }
+    // Frees the pixels kept here, keeping the size and format: for a process that draws with
+    // the null renderer only (a simulator's copies share less memory that way). A renderer
+    // that uploads afterwards gets no pixels.
+    void dropPixels() {
+        std::vector<uint8_t>().swap(data_);
+        ++version_;
+    }
 
     // Linear filtering (the default) or nearest-neighbour.
     void setAntiAliasTexParameters() { linear_ = true; ++version_; }

@@ -112,4 +112,9 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
 }
 
+void TextureCache::dropAllPixels() {
+    for (auto& kv : textures_)
+        if (kv.second) kv.second->dropPixels();
+}
+
 }  // namespace engine
