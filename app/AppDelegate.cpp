@@ -5,7 +5,8 @@
 #include "ZuPlist.h"
 #include "ZuRand.h"
 #include "ZuScene.h"
-#include "ZuUtils.h"
+#include "ZuVersion.h"
+#include "csRun.h"
 #include "engine/core/Director.h"
 #include "engine/io/AudioEngine.h"
 #include "helpers/hNode.h"
@@ -20,7 +21,11 @@ const char* const kMusic = "music/beijing.mp3";
 
 AppDelegate::AppDelegate(ZuScene* (*firstScreen)()) : firstScreen_(firstScreen) {}
 
-AppDelegate::~AppDelegate() { engine::AudioEngine::end(); }
+AppDelegate::~AppDelegate() {
+    engine::AudioEngine::end();
+    // The run is over (records saved, services ended): the game's own state goes back to start.
+    csEndRun();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();

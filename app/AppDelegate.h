@@ -9,12 +9,14 @@ class AppDelegate : public engine::Application {
 public:
     // `firstScreen` builds the first screen (the main menu's creator in the game).
     explicit AppDelegate(ZuScene* (*firstScreen)());
-    // Shuts the shared audio engine down before the base class goes.
+    // Shuts the shared audio engine down before the base class goes, then puts the game's
+    // process-wide state back to program start (csEndRun).
     ~AppDelegate() override;
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    const char* windowTitle() const override { return "Berrywick"; }
 
 private:
     ZuScene* (*firstScreen_)();

@@ -1,91 +1,63 @@
 // The program entry: `berrywick` opens the game in a window; `berrywick --headless` runs the
-// same loop without one (see LaunchOptions for the switches).
+// same loop without one. The engine takes its switches first (LaunchOptions); the game reads
+// what is left (GameOptions).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppDelegate.h"
-#include "EngineDemo.h"
+#include "GameOptions.h"
+#include "GameRun.h"
+#include "ZuRand.h"
 #include "board/csBoardHarness.h"
-#include "game/csPlayHarness.h"
-#include "sim/csSimulate.h"
-#include "panels/csMapStandIn.h"
-#include "csInterim.h"
-#include "level/csLevelInspector.h"
-#include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/MessageBox.h"
-#include "engine/platform/DesktopWindow.h"
-#include "engine/platform/Gallery.h"
-#include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
+#include "level/csLevelInspector.h"
+#include "sim/csSimulate.h"
+
+namespace {
+void printUsage(FILE* out) {
+    std::fprintf(out, "usage: berrywick [switches]\n%s%s", engine::LaunchOptions::usage(), GameOptions::usage().c_str());
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    // The board harness reads its own command line; its --seed fixes the run's seed.
     if (csBoardHarness::wanted(argc, argv)) {
         return csBoardHarness::main(
-            argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
+            argc, argv,
+            [](ZuScene* (*first)()) {
+                const engine::LaunchOptions& l = engine::LaunchOptions::current();
+                if (l.hasSeed) zu_rand_fix_seed(l.seed);
+                return std::unique_ptr<engine::Application>(new AppDelegate(first));
+            },
             stdout, stderr);
     }
+    // The balance simulator reads its own command line and runs its own processes.
     if (csSimulate::wanted(argc, argv)) {
         return csSimulate::main(
             argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
             stderr);
     }
-    if (csPlayHarness::wanted(argc, argv)) {
-        return csPlayHarness::main(
-            argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
-            stdout, stderr);
-    }
-    // --level N opens the pre-level panel of level N first; the rest is the usual command line.
-    std::vector<std::string> rest;
-    int startLevel = 0;
-    std::string error;
-    if (!csPlayHarness::takeLevel(argc, argv, rest, startLevel, error)) {
-        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
-        return 2;
-    }
-    std::vector<const char*> args;
-    for (const std::string& a : rest) args.push_back(a.c_str());
     engine::LaunchOptions options;
-    if (!engine::LaunchOptions::parse(static_cast<int>(args.size()), args.data(), options, error)) {
-        if (error == "help") {
-            std::fputs(engine::LaunchOptions::usage(), stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "berrywick: %s\n%s", error.c_str(), engine::LaunchOptions::usage());
+    std::vector<std::string> rest;
+    std::string error;
+    GameOptions game;
+    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error)) {
+        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        printUsage(stderr);
         return 2;
     }
-    engine::LaunchOptions::setCurrent(options);
-    if (options.levelsFirst > 0) {
-        return csLevelInspector(options.levelsFirst, options.levelsLast, options.hasSeed, options.seed, options.json,
-                                stdout);
+    if (game.help) {
+        printUsage(stdout);
+        return 0;
     }
-
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
-    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    engine::MessageBox::setBackend(options.headless ? engine::MessageBox::Backend::Headless
-                                                    : engine::MessageBox::Backend::Desktop);
-
-    int code;
-    {
-        std::unique_ptr<engine::Application> app;
-        if (options.gallery) {
-            app = std::make_unique<engine::GalleryApp>();
-        } else if (options.engineDemo) {
-            app = std::make_unique<EngineDemoApp>();
-        } else {
-            if (startLevel > 0) csPlayHarness::prepareLevelStart(startLevel);
-            app = std::make_unique<AppDelegate>(startLevel > 0 ? &csMapStandIn::__scene1 : &csInterim::__scene1);
-        }
-        if (options.headless) {
-            engine::HeadlessDriver driver(options);
-            code = driver.run(*app);
-        } else {
-            engine::DesktopWindow window(options);
-            code = window.run(*app);
-        }
-        engine::Director::destroyInstance();
+    switch (game.mode) {
+        case GameOptions::Mode::Levels:
+            return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
+        case GameOptions::Mode::PlayLevel:
+            return runPlayLevel(options, game, stdout, stderr);
+        case GameOptions::Mode::Play: break;
     }
-    return code;
+    return runBerrywick(options, game);
 }

@@ -38,7 +38,6 @@ struct BoardRun {
 
     explicit BoardRun(bool gles) {
         engine::Director::destroyInstance();
-        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
         // Decoding sounds is the audio engine's work, not the board's.
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
         engine::FileUtils::getInstance()->setResourceRoot(BERRYWICK_BENCH_ASSETS);

@@ -289,7 +289,6 @@ void prepare(const csBoardHarnessOptions& o, const engine::LaunchOptions& l) {
 int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFactory& makeApp, FILE* out, FILE* err) {
     engine::LaunchOptions l = launchOptions(o, true);
     prepare(o, l);
-    engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
     int code = 0;
     {
         std::unique_ptr<engine::Application> app = makeApp(&csBoard::__scene1);
@@ -376,7 +375,6 @@ int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFacto
 int csBoardHarness::runWindow(const csBoardHarnessOptions& o, const csAppFactory& makeApp, FILE*) {
     engine::LaunchOptions l = launchOptions(o, false);
     prepare(o, l);
-    engine::MessageBox::setBackend(engine::MessageBox::Backend::Desktop);
     int code;
     {
         std::unique_ptr<engine::Application> app = makeApp(&csBoard::__scene1);

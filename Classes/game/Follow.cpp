@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ZuUtils.h"
+#include "ZuExitHooks.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"

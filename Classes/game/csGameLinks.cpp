@@ -5,41 +5,39 @@
 #include "engine/core/Director.h"
 #include "level/csGD.h"
 #include "panels/csMapStandIn.h"
+#include "shops/shop_gold.h"
+#include "shops/shop_prop.h"
 
 namespace {
 constexpr const char* kTag = "links";
 
-// Stand-in for the level map: the interim screen, then the pre-level panel when asked to go on.
-void standInMap() {
+// To the level map's screen (the stand-in until the map is linked in), which opens the
+// pre-level panel when asked to go on.
+void gotoMapScene() {
     csGameLinks& l = csGameLinks::share();
-    ENGINE_LOGI(kTag, "gotoMap: no level map here; showing the stand-in (next %d, unlock %d)",
-                l.mapNext ? 1 : 0, l.mapUnlock ? 1 : 0);
-    zu_goto_scene("csMapStandIn", &csMapStandIn::__scene1);
+    ENGINE_LOGI(kTag, "gotoMap: %s (next %d, unlock %d)", l.mapName, l.mapNext ? 1 : 0, l.mapUnlock ? 1 : 0);
+    zu_goto_scene(l.mapName, l.mapScene);
+}
+
+void setDefaults(csGameLinks& l) {
+    l.mapScene = &csMapStandIn::__scene1;
+    l.mapName = "csMapStandIn";
+    l.gotoMap = gotoMapScene;
+    l.openGoldShop = [] { shop_gold::create(); };
+    l.openPropShop = [](int request, int prop) { shop_prop::open(static_cast<unsigned>(request), prop); };
+    l.propShopOpen = [] { return shop_prop::prop_ct != nullptr; };
+    l.mapUnlock = false;
+    l.mapNext = false;
 }
 }  // namespace
 
 csGameLinks& csGameLinks::share() {
     static csGameLinks links = [] {
         csGameLinks l;
-        l.gotoMap = standInMap;
-        l.openGoldShop = [] { ENGINE_LOGI(kTag, "openGoldShop: no gold shop here; nothing opens"); };
-        l.openPropShop = [](int request, int prop) {
-            ENGINE_LOGI(kTag, "openPropShop: no prop shop here (request %d, prop %d); nothing opens", request, prop);
-        };
-        l.propShopOpen = [] { return false; };
+        setDefaults(l);
         return l;
     }();
     return links;
 }
 
-void csGameLinks::reset() {
-    csGameLinks& l = share();
-    l.gotoMap = standInMap;
-    l.openGoldShop = [] { ENGINE_LOGI(kTag, "openGoldShop: no gold shop here; nothing opens"); };
-    l.openPropShop = [](int request, int prop) {
-        ENGINE_LOGI(kTag, "openPropShop: no prop shop here (request %d, prop %d); nothing opens", request, prop);
-    };
-    l.propShopOpen = [] { return false; };
-    l.mapUnlock = false;
-    l.mapNext = false;
-}
+void csGameLinks::reset() { setDefaults(share()); }

@@ -2,35 +2,26 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <random>
 
 #include "base/zu_rand.h"
-#include "board/csBoardState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/MemoryKeyValueStore.h"
-#include "engine/io/MessageBox.h"
-#include "engine/io/UserDefault.h"
 #include "engine/platform/HeadlessDriver.h"
-#include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "level/csGD.h"
-#include "panels/csMapStandIn.h"
 #include "panels/csOver.h"
 #include "panels/csPlay.h"
+#include "shops/shop_prop.h"
 
 using engine::ScriptStep;
 using engine::Vec2;
 
 namespace {
 
-bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
-    return engine::parseIntStrict(text, out) && out >= lo && out <= hi;
-}
+constexpr int kPanelSettle = 40;  // frames for a panel to slide in and its tap lock to pass
 
 // Runs steps through the driver exactly as a script would, and keeps them as script text.
 class Player {
@@ -110,7 +101,7 @@ size_t goalWeight(csGame& g, const csMover::cell_set& cells) {
 }
 
 // The bot's next swap on a board at rest; false when none clears anything.
-bool chooseSwap(csGame& g, const std::string& bot, std::mt19937_64& pick, h_pos& a, h_pos& b) {
+bool chooseSwap(csGame& g, csPlayOptions::Bot bot, std::mt19937_64& pick, h_pos& a, h_pos& b) {
     std::vector<std::pair<h_pos, h_pos>> good;
     std::vector<size_t> sizes;
     csMover::cell_set cleared;
@@ -122,10 +113,11 @@ bool chooseSwap(csGame& g, const std::string& bot, std::mt19937_64& pick, h_pos&
     }
     if (good.empty()) return false;
     size_t chosen;
-    if (bot == "random") {
+    if (bot == csPlayOptions::Bot::Random) {
         chosen = std::uniform_int_distribution<size_t>(0, good.size() - 1)(pick);
     } else {
-        const size_t best = *std::max_element(sizes.begin(), sizes.end());
+        const size_t best = bot == csPlayOptions::Bot::Greedy ? *std::max_element(sizes.begin(), sizes.end())
+                                                              : *std::min_element(sizes.begin(), sizes.end());
         std::vector<size_t> ties;
         for (size_t i = 0; i < sizes.size(); ++i)
             if (sizes[i] == best) ties.push_back(i);
@@ -140,86 +132,36 @@ Vec2 worldPos(engine::Node* n) {
     return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
 }
 
+// The result panel's button of `tag` (the close buttons are 1601, 1701, 1801), or null.
+engine::Node* resultButton(int tag) {
+    csOver* over = csOver::oncep;
+    return over && over->content ? over->content->getChildByTag(tag) : nullptr;
+}
+
+// Fills what the level came to from the level description, the screen and the result panel.
+void readOutcome(const csPlayOptions& o, int frames, csPlayOutcome& out) {
+    const csGD* gd = sharec_sgd();
+    out.level = o.level;
+    out.kind = gd->kind;
+    out.movesUsed = gd->movesUsed;
+    out.moves = gd->moves;
+    out.frames = frames;
+    if (csGame* g = csGame::oncep) {
+        out.goalsLeft = g->goalsLeft();
+        out.score = static_cast<unsigned>(g->score);
+        out.stars = g->stars;
+    }
+    out.bossLeft = gd->kind == csGD::kindBoss && gd->goals[1][0] > gd->goals[2][0] ? gd->goals[1][0] - gd->goals[2][0] : 0;
+    if (csOver* over = csOver::oncep) {
+        out.mode = over->mode;
+        out.won = over->mode == csGame::overPassed;
+        out.gold = out.won ? gd->goldWon : 0;
+        out.stars = gd->stars;
+        out.score = gd->score;
+    }
+}
+
 }  // namespace
-
-const char* csPlayHarness::usage() {
-    return "usage: berrywick --play LEVEL [--seed N] [--bot random|greedy] [--json] [--record FILE]\n"
-           "                 [--render null|offscreen] [--assets DIR]\n"
-           "  LEVEL 1..200: plays the level from its pre-level panel to its end and prints the outcome.\n";
-}
-
-bool csPlayHarness::wanted(int argc, const char* const argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--play") == 0) return true;
-    return false;
-}
-
-bool csPlayHarness::parse(int argc, const char* const argv[], csPlayOptions& out, std::string& error) {
-    out = csPlayOptions();
-    bool haveLevel = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        std::string v;
-        long long n = 0;
-        if (a == "--play") {
-            if (!next(v)) return false;
-            if (!parseInt(v, 1, csGD::maxLevel + 1, n)) {
-                error = "--play: LEVEL must be a whole number from 1 to 200, not '" + v + "'";
-                return false;
-            }
-            out.level = static_cast<int>(n);
-            haveLevel = true;
-        } else if (a == "--seed") {
-            if (!next(v)) return false;
-            if (!parseInt(v, 0, 0x7FFFFFFFFFFFFFFFLL, n)) {
-                error = "--seed: N must be a whole number, not '" + v + "'";
-                return false;
-            }
-            out.hasSeed = true;
-            out.seed = static_cast<uint64_t>(n);
-        } else if (a == "--bot") {
-            if (!next(v)) return false;
-            if (v != "random" && v != "greedy") {
-                error = "--bot: the bot is random or greedy, not '" + v + "'";
-                return false;
-            }
-            out.bot = v;
-        } else if (a == "--json") {
-            out.json = true;
-        } else if (a == "--record") {
-            if (!next(v)) return false;
-            out.record = v;
-        } else if (a == "--render") {
-            if (!next(v)) return false;
-            if (v != "null" && v != "offscreen") {
-                error = "--render: null or offscreen, not '" + v + "'";
-                return false;
-            }
-            out.render = v;
-        } else if (a == "--assets") {
-            if (!next(v)) return false;
-            out.assetsDir = v;
-        } else if (a == "--headless") {
-            // Always headless.
-        } else {
-            error = "unknown argument '" + a + "'";
-            return false;
-        }
-    }
-    if (!haveLevel) {
-        error = "--play needs a LEVEL";
-        return false;
-    }
-    return true;
-}
 
 std::string csPlayHarness::json(const csPlayOutcome& o) {
     std::string s = "{\"level\":" + std::to_string(o.level) + ",\"kind\":" + std::to_string(o.kind);
@@ -232,79 +174,79 @@ std::string csPlayHarness::json(const csPlayOutcome& o) {
     return s;
 }
 
-int csPlayHarness::main(int argc, const char* const argv[], const csAppFactory& makeApp, FILE* out, FILE* err) {
-    csPlayOptions options;
-    std::string error;
-    if (!parse(argc, argv, options, error)) {
-        std::fprintf(err, "berrywick: %s\n%s", error.c_str(), usage());
-        return 2;
-    }
-    csPlayOutcome o;
-    const int code = run(options, makeApp, o, err);
-    if (code == 2) return code;
-    if (options.json) {
-        std::fprintf(out, "%s\n", json(o).c_str());
+std::string csPlayHarness::text(const csPlayOutcome& o) {
+    static const char* const kinds[] = {"clear-count", "colour-collect", "food-drop", "mire", "boss"};
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "level %d (%s): %s after %u of %u moves, %u stars, score %u, gold %u",
+                          o.level, kinds[std::min(o.kind, 4u)], o.won ? "won" : "lost", o.movesUsed, o.moves, o.stars,
+                          o.score, o.gold);
+    if (o.kind == csGD::kindBoss) {
+        n += std::snprintf(line + n, sizeof line - n, ", boss lives left %u", o.bossLeft);
     } else {
-        static const char* const kinds[] = {"clear-count", "colour-collect", "food-drop", "mire", "boss"};
-        std::fprintf(out, "level %d (%s): %s after %u of %u moves, %u stars, score %u, gold %u", o.level,
-                     kinds[std::min(o.kind, 4u)], o.won ? "won" : "lost", o.movesUsed, o.moves, o.stars, o.score, o.gold);
-        if (o.kind == csGD::kindBoss) {
-            std::fprintf(out, ", boss lives left %u", o.bossLeft);
-        } else {
-            std::fprintf(out, ", goals left %u", o.goalsLeft);
-        }
-        std::fprintf(out, ", %d frames\n", o.frames);
+        n += std::snprintf(line + n, sizeof line - n, ", goals left %u", o.goalsLeft);
     }
-    std::fflush(out);
-    return code;
+    std::snprintf(line + n, sizeof line - n, ", %d frames", o.frames);
+    return line;
 }
 
-int csPlayHarness::run(const csPlayOptions& o, const csAppFactory& makeApp, csPlayOutcome& outcome, FILE* err) {
-    engine::LaunchOptions l;
-    l.headless = true;
-    l.hasSeed = o.hasSeed;
-    l.seed = o.seed;
-    l.render = o.render;
-    l.assetsDir = o.assetsDir;
-    engine::LaunchOptions::setCurrent(l);
-    if (!o.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(o.assetsDir);
-    engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
-    engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
-    csBoardState::reset();
-    prepareLevelStart(o.level);
-
-    int code = 0;
-    std::unique_ptr<engine::Application> app = makeApp(&csMapStandIn::__scene1);
-    engine::HeadlessDriver driver(l);
+int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app, const csPlayOptions& o,
+                        csPlayOutcome& outcome, FILE* err) {
+    outcome = csPlayOutcome();
     std::string error;
     if (!driver.setUp(error)) {
-        std::fprintf(err, "berrywick: %s\n", error.c_str());
+        std::fprintf(err, "%s\n", error.c_str());
         return 2;
     }
-    if (!app->applicationDidFinishLaunching()) {
-        std::fprintf(err, "berrywick: the application did not start\n");
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(err, "the application did not start\n");
         return 2;
     }
     driver.frame();
-    Player player(driver, !o.record.empty());
+    Player player(driver, o.keepScript);
     std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
 
     // The pre-level panel: wait for it to slide in, then tap its play button.
     while (!csPlay::oncep && player.frames() < 120) player.wait(1);
     engine::Node* play = csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
     if (!play) {
-        std::fprintf(err, "berrywick: the pre-level panel did not open\n");
-        engine::Director::destroyInstance();
+        std::fprintf(err, "the pre-level panel did not open\n");
         return 2;
     }
-    player.wait(30);
+    player.wait(kPanelSettle);
     player.tap(worldPos(play));
 
+    size_t choice = 0;
+    bool ended = false;
     while (player.frames() < frameLimit) {
-        if (csOver::oncep) break;
+        if (csOver::oncep) {
+            ended = true;
+            // Let the panel finish opening so that its labels are final.
+            player.wait(kPanelSettle + 20);
+            readOutcome(o, player.frames(), outcome);
+            if (choice >= o.resultChoices.size()) break;
+            engine::Node* button = resultButton(o.resultChoices[choice++]);
+            if (!button) {
+                std::fprintf(err, "the result panel (mode %d) has no button %d\n", outcome.mode,
+                             o.resultChoices[choice - 1]);
+                return 2;
+            }
+            player.tap(worldPos(button));
+            player.wait(kPanelSettle);
+            // A choice that leaves the game (next, skip, close) ends the run on the map.
+            if (!csGame::oncep && !csOver::oncep) break;
+            continue;
+        }
         csGame* g = csGame::oncep;
         if (!g) {
             player.wait(1);
+            continue;
+        }
+        // The prop tutorial starts with the shop's introduction page: close it.
+        if (shop_prop* shop = shop_prop::prop_ct) {
+            engine::Node* ok = shop->content() ? shop->content()->getChildByTag(shop_prop::tagUnlockOk) : nullptr;
+            player.wait(kPanelSettle);
+            if (ok && shop_prop::prop_ct == shop) player.tap(worldPos(ok));
+            player.wait(kPanelSettle);
             continue;
         }
         if (g->tutorialActive && g->delegate) {
@@ -327,68 +269,17 @@ int csPlayHarness::run(const csPlayOptions& o, const csAppFactory& makeApp, csPl
         }
         player.wait(1);
     }
-    // Let the panel finish opening so that its labels are final.
-    if (csOver::oncep) player.wait(60);
-    const csGD* gd = sharec_sgd();
-    outcome.level = o.level;
-    outcome.kind = gd->kind;
-    outcome.movesUsed = gd->movesUsed;
-    outcome.moves = gd->moves;
     outcome.frames = player.frames();
-    if (csGame* g = csGame::oncep) {
-        outcome.goalsLeft = g->goalsLeft();
-        outcome.score = static_cast<unsigned>(g->score);
-        outcome.stars = g->stars;
+    outcome.script = player.text();
+    if (!ended) {
+        readOutcome(o, player.frames(), outcome);
+        std::fprintf(err, "level %d did not end within %d frames\n", o.level, frameLimit);
+        return 1;
     }
-    if (gd->kind == csGD::kindBoss) outcome.bossLeft = gd->goals[1][0] > gd->goals[2][0] ? gd->goals[1][0] - gd->goals[2][0] : 0;
-    if (csOver* over = csOver::oncep) {
-        outcome.mode = over->mode;
-        outcome.won = over->mode == csGame::overPassed;
-        outcome.gold = outcome.won ? gd->goldWon : 0;
-        outcome.stars = gd->stars;
-        outcome.score = gd->score;
-    } else {
-        std::fprintf(err, "berrywick: level %d did not end within %d frames\n", o.level, frameLimit);
-        code = 1;
-    }
-    if (!o.record.empty()) {
-        std::ofstream f(o.record, std::ios::binary);
-        f << "# " << json(outcome) << "\n" << player.text();
-        if (!f) {
-            std::fprintf(err, "berrywick: cannot write %s\n", o.record.c_str());
-            code = 2;
-        }
-    }
-    engine::Director::destroyInstance();
-    return code;
-}
-
-bool csPlayHarness::takeLevel(int argc, const char* const argv[], std::vector<std::string>& rest, int& level,
-                              std::string& error) {
-    level = 0;
-    rest.clear();
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--level") == 0) {
-            if (i + 1 >= argc) {
-                error = "--level needs a value";
-                return false;
-            }
-            long long n = 0;
-            const std::string v = argv[++i];
-            if (!parseInt(v, 1, csGD::maxLevel + 1, n)) {
-                error = "--level: N must be a whole number from 1 to 200, not '" + v + "'";
-                return false;
-            }
-            level = static_cast<int>(n);
-            continue;
-        }
-        rest.emplace_back(argv[i]);
-    }
-    return true;
+    return 0;
 }
 
 void csPlayHarness::prepareLevelStart(int level) {
-    csGameLinks::reset();
     csPlay::need_sublives = 1;
     share_sgd()->level = static_cast<unsigned>(std::min(std::max(level, 1), csGD::maxLevel + 1) - 1);
     csGameLinks::share().mapNext = true;

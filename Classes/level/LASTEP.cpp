@@ -129,6 +129,8 @@ void LASTEP::save() {
     }
 }
 
+void LASTEP::endRun() { history() = History(); }
+
 void LASTEP::rset() {
     uint8_t* b = history().bytes;
     // Across sub-kinds: a level's sub-kinds stay within 2.5 times the smallest known value, and

@@ -64,6 +64,9 @@ public:
     // Smooths the byte record across sub-kinds and along each sub-kind's row of levels.
     static void rset();
     static void sini() {}
+    // The end of a run: forgets the record, the table and the installed store, so that the
+    // next run loads afresh (the exit hook has saved the table by then).
+    static void endRun();
 
     // The process-wide byte record (recordSize bytes).
     static uint8_t* record();

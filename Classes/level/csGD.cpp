@@ -33,6 +33,10 @@ int historyIndex(const _gb_type& key) {
 
 uint32_t toValue(long v) { return static_cast<uint32_t>(std::min<long>(std::max<long>(v, 0), kValueMask)); }
 
+// A move value the history holds: 0 is an entry never written, and anything above 250 is the
+// stored "no value" marker (255), which is no count of moves and must never be averaged in.
+bool knownValue(long v) { return v > 0 && v <= 250; }
+
 // Boss sub-kinds: 4..7 below level 80, 0..7 to 99, 0..9 to 149, 0..11 from 150.
 bool acceptBossSubKind(unsigned s, unsigned L) {
     if (s >= 12) return false;
@@ -299,31 +303,43 @@ void csGD::setSkByGb(const _gb_type& key, const _sk_type& result) const {
     uint32_t* t = shareTstep();
     const int i = historyIndex(key);
     if (!result.passed) {
-        t[i] = toValue(static_cast<long>((result.value + static_cast<double>(moves)) * 0.5 + 0.5)) | kFailedBit;
+        // Without a value read at the start the budget alone is what the failure says.
+        const double before = knownValue(result.value) ? result.value : static_cast<double>(moves);
+        t[i] = toValue(static_cast<long>((before + static_cast<double>(moves)) * 0.5 + 0.5)) | kFailedBit;
         return;
     }
-    long e = static_cast<long>(result.value * 0.2 + 0.5 + (t[i] & kValueMask) * 0.8);
+    const long old = static_cast<long>(t[i] & kValueMask);
+    long e = knownValue(old) ? static_cast<long>(result.value * 0.2 + 0.5 + old * 0.8) : result.value;
     e = std::max<long>(e, 10);
 
     // Neighbour smoothing within the same (kind, sub-kind) row; neighbours keep their flags.
+    // A neighbour without a value is neither averaged in nor given one.
     const int l = i % 200;
     auto value = [&](int j) { return static_cast<long>(t[j] & kValueMask); };
     auto setValue = [&](int j, long v) { t[j] = (t[j] & ~kValueMask) | toValue(v); };
     if (l == 0 || l == 199) {
         const int j = l == 0 ? i + 1 : i - 1;
         long v = value(j);
-        if (e * 1.2 < v) {
-            setValue(j, v - 2);
-            e = v - 1;
-        } else if (e > v * 1.2) {
-            setValue(j, v + 1);
-            e = v + 3;
+        if (knownValue(v)) {
+            if (e * 1.2 < v) {
+                setValue(j, v - 2);
+                e = v - 1;
+            } else if (e > v * 1.2) {
+                setValue(j, v + 1);
+                e = v + 3;
+            }
         }
     } else {
-        long p = value(i - 1), q = value(i + 1);
-        e = static_cast<long>((p + q) * 0.1 + e * 0.8 + 0.5);
-        setValue(i - 1, static_cast<long>(p * 0.8 + e * 0.2 + 0.5));
-        setValue(i + 1, static_cast<long>(q * 0.8 + e * 0.2 + 0.5));
+        const long p = value(i - 1), q = value(i + 1);
+        const bool hasP = knownValue(p), hasQ = knownValue(q);
+        if (hasP && hasQ) {
+            e = static_cast<long>((p + q) * 0.1 + e * 0.8 + 0.5);
+        } else if (hasP || hasQ) {
+            // The same weights, shared out over the one neighbour there is.
+            e = static_cast<long>(((hasP ? p : q) * 0.1 + e * 0.8) / 0.9 + 0.5);
+        }
+        if (hasP) setValue(i - 1, static_cast<long>(p * 0.8 + e * 0.2 + 0.5));
+        if (hasQ) setValue(i + 1, static_cast<long>(q * 0.8 + e * 0.2 + 0.5));
     }
     t[i] = toValue(e) | kPassedBit;
 }
@@ -339,7 +355,8 @@ _sk_type csGD::adapt_moves() {
         a = out.passed ? a - step : a + step;
         a = std::max(a, 10);
     } else {
-        a = out.value > 9 ? out.value : g;
+        // The "no value" marker of the stored history is no budget: the generator's stands.
+        a = out.value > 9 && knownValue(out.value) ? out.value : g;
     }
     moves = static_cast<unsigned>(a * 0.7 + g * 0.3 + 0.5);
     return out;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ZuData.h"
+#include "ZuExitHooks.h"
 #include "ZuInit.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 #include "level/csGD.h"

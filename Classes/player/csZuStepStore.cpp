@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ZuData.h"
-#include "ZuUtils.h"
+#include "ZuExitHooks.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 

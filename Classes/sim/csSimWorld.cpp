@@ -101,9 +101,10 @@ bool csSimWorld::setUp(const csAppFactory& makeApp, const csSimWorldOptions& opt
     engine::LaunchOptions::setCurrent(l);
     if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
     engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
-    engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+    engine::MessageBox::setBackend(nullptr);
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
     zu_rand_reset();
+    zu_rand_fix_seed(0);
     csBoardState::reset();
     csGameLinks::reset();
 
@@ -210,11 +211,8 @@ bool csSimWorld::apply(const csSimMove& m) {
 }
 
 void csSimWorld::enterLevel(const csSimTask& task) {
-    engine::LaunchOptions l = engine::LaunchOptions::current();
-    l.hasSeed = true;
-    l.seed = task.seed;
-    engine::LaunchOptions::setCurrent(l);
     zu_rand_reset();
+    zu_rand_fix_seed(task.seed);
     zu_srand_now();
     csBoardState::reset();
     csGD::lastKind = 0;

@@ -313,7 +313,8 @@ def build():
     locked += line([(-60, -40), (60, 40)], "#9E9E9E", 8) + line([(60, -40), (-60, 40)], "#9E9E9E", 8)
     locked += group(icon(d, "lock", size=2.2), 0, 6)
     p.rel(1, locked, (220, 200), p17, 0, 90)
-    p.rel(2, pill(d, 280, 100, GREEN, group(icon(d, "lock", size=0.8), -80, 0) + group(icon(d, "coin", size=0.8), 30, 0)),
+    # The price label sits right of centre (+85): lock and coin keep to the left of it.
+    p.rel(2, pill(d, 280, 100, GREEN, group(icon(d, "lock", size=0.8), -95, 0) + group(icon(d, "coin", size=0.8), -35, 0)),
           (300, 120), p17, 0, -150)
     rays = ""
     for k in range(12):
@@ -353,8 +354,10 @@ def build():
     d = p.defs
     for k in range(6):
         s = flat(rrect(540, 560, 28), "#FBE7B8", stroke="#E0BE82", width=4)
-        s += group(prop_badge(d, k, 62), 0, -190)
-        for y in (-98, 42, 182):
+        # The game puts each pack's button and size 348, 208 and 68 units above the picture's
+        # bottom edge (the trimmed picture is 564 tall): the rows are centred on those lines.
+        s += group(prop_badge(d, k, 62), 0, -200)
+        for y in (-66, 74, 214):
             s += flat(rrect(500, 110, 22, 0, y), "#FFFFFF", opacity=0.8, stroke="#E7C98F", width=3)
             s += group(prop_badge(d, k, 30), -200, y)
         p.rel(1 + k, s, (560, 580), p2, 0, 30)

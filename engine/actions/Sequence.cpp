@@ -1,6 +1,7 @@
 #include "engine/actions/Sequence.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/ActionSupport.h"
 
@@ -49,7 +50,13 @@ void Sequence::update(float t) {
             cursorStarted_ = true;
         }
         const bool endsWithSequence = ends_[cursor_] >= duration_;
-        if (atEnd || (!endsWithSequence && ends_[cursor_] <= now)) {
+        const float d = a->getDuration();
+        const float start = cursor_ ? ends_[cursor_ - 1] : 0.0f;
+        float lt = d > 0 ? (now - start) / d : 0.0f;
+        // The running sum of ends and now - start round differently, so a child can reach its
+        // own end a step before ends_ says so: it finishes then, and never sees 1 twice.
+        const bool reachedOwnEnd = !endsWithSequence && d > 0 && lt >= 1.0f;
+        if (atEnd || reachedOwnEnd || (!endsWithSequence && ends_[cursor_] <= now)) {
             a->update(1);
             a->stop();
             cursorStarted_ = false;
@@ -57,12 +64,11 @@ void Sequence::update(float t) {
             if (!target_) return;  // a child stopped this sequence
             continue;
         }
-        const float d = a->getDuration();
         if (d <= 0) return;  // an instant at the very end waits for the end
-        const float start = cursor_ ? ends_[cursor_ - 1] : 0.0f;
-        float lt = (now - start) / d;
         // Time before the current child's start: only the first child goes back beyond 0.
         if (cursor_ > 0 && lt < 0) lt = 0;
+        // Before the real end the last child stays short of 1; overshoot (t > 1) carries it past.
+        if (t < 1.0f && lt >= 1.0f) lt = std::nextafter(1.0f, 0.0f);
         a->update(lt);
         return;
     }

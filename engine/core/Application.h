@@ -16,6 +16,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The name a window shows for the application.
+    virtual const char* windowTitle() const { return "engine"; }
 };
 
 }  // namespace engine

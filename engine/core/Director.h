@@ -59,6 +59,7 @@ public:
     bool isAnimating() const { return animating_; }
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
+    // Frame-rate statistics: the desktop window shows the frame rate in its title while on.
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     float getDeltaTime() const { return deltaTime_; }

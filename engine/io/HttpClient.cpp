@@ -1,15 +1,12 @@
 #include "engine/io/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/CurlHttpTransport.h"
 
 namespace engine {
 
@@ -17,132 +14,12 @@ namespace {
 const char* kTag = "http";
 HttpClient* g_http = nullptr;
 
-using Clock = std::chrono::steady_clock;
-
 bool isAllowedUrl(const std::string& url) {
     std::string head = url.substr(0, 8);
     std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
-
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 }  // namespace
-
-// One request as the worker sees it. Only the worker touches it once it is queued.
-struct HttpClient::Transfer {
-    uint64_t id = 0;
-    HttpRequest request;
-    std::string noProxy;
-    Clock::time_point started;
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    HttpResponse response;
-    bool overCap = false;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
-    }
-
-    static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        auto* t = static_cast<Transfer*>(user);
-        size_t n = size * count;
-        if (t->response.body.size() + n > kMaxBodyBytes) {
-            t->overCap = true;
-            return 0;  // aborts the transfer
-        }
-        t->response.body.append(data, n);
-        return n;
-    }
-
-    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
-        auto* t = static_cast<Transfer*>(user);
-        size_t n = size * count;
-        std::string line(data, n);
-        if (line.rfind("HTTP/", 0) == 0) {
-            t->response.headers.clear();  // a new reply begins (after a redirect or 100 Continue)
-        } else {
-            size_t colon = line.find(':');
-            if (colon != std::string::npos) {
-                t->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
-            }
-        }
-        return n;
-    }
-
-    bool setUp() {
-        easy = curl_easy_init();
-        if (!easy) return false;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, request.timeoutMs)));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, request.timeoutMs)));
-#if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Berrywick/1.0");
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        if (!noProxy.empty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
-
-        switch (request.method) {
-            case HttpMethod::Get: break;
-            case HttpMethod::Head: curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); break;
-            case HttpMethod::Post:
-            case HttpMethod::Put:
-                curl_easy_setopt(easy, CURLOPT_POST, 1L);
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-                if (request.method == HttpMethod::Put) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
-                break;
-            case HttpMethod::Delete: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
-        }
-        // No "Expect: 100-continue" round trip before larger bodies.
-        headerList = curl_slist_append(headerList, "Expect:");
-        for (const auto& h : request.headers) {
-            headerList = curl_slist_append(headerList, (h.first + ": " + h.second).c_str());
-        }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
-        return true;
-    }
-
-    HttpResponse finish(CURLcode code) {
-        response.requestId = id;
-        response.tag = request.tag;
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        response.status = status;
-        response.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
-            response.error = "reply body larger than " + std::to_string(kMaxBodyBytes) + " bytes";
-        } else if (code != CURLE_OK) {
-            response.error = curl_easy_strerror(code);
-            if (errorBuffer[0]) response.error += std::string(": ") + errorBuffer;
-        }
-        response.succeeded = response.error.empty();
-        return std::move(response);
-    }
-};
 
 HttpClient* HttpClient::getInstance() {
     if (!g_http) g_http = new HttpClient();
@@ -154,27 +31,36 @@ void HttpClient::destroyInstance() {
     g_http = nullptr;
 }
 
-HttpClient::HttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    if (!multi_) {
-        ENGINE_LOGE(kTag, "cannot start the HTTP client; requests will fail");
-        return;
-    }
-    worker_ = std::thread([this] { workerLoop(); });
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    if (worker_.joinable()) worker_.join();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    // The transport stops first, so no answer arrives while the rest goes.
+    if (transport_) transport_->shutdown();
+    transport_.reset();
     if (!callbacks_.empty()) ENGINE_LOGI(kTag, "shut down with %zu requests undelivered", callbacks_.size());
     if (scheduler_) scheduler_->unscheduleUpdate(this);
+}
+
+HttpTransport* HttpClient::transport() {
+    if (!transport_) {
+        transport_ = std::make_unique<CurlHttpTransport>();
+        transport_->setNoProxy(noProxy_);
+    }
+    return transport_.get();
+}
+
+void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
+    if (transport_) transport_->shutdown();
+    // Requests of the old transport will never finish now.
+    for (uint64_t id : started_) callbacks_.erase(id);
+    started_.clear();
+    transport_ = std::move(transport);
+    if (transport_) transport_->setNoProxy(noProxy_);
+}
+
+void HttpClient::setNoProxy(const std::string& hosts) {
+    noProxy_ = hosts;
+    if (transport_) transport_->setNoProxy(hosts);
 }
 
 void HttpClient::attachToScheduler() {
@@ -194,36 +80,35 @@ uint64_t HttpClient::send(HttpRequest request, HttpCallback callback, std::weak_
     callbacks_.emplace(id, std::move(pending));
     attachToScheduler();
 
-    if (!isAllowedUrl(request.url) || !multi_) {
+    std::string tag = request.tag;
+    if (!isAllowedUrl(request.url)) {
         HttpResponse refused;
         refused.requestId = id;
-        refused.tag = request.tag;
-        refused.error = multi_ ? "only http and https URLs are fetched: " + request.url : "the HTTP client is not running";
+        refused.tag = tag;
+        refused.error = "only http and https URLs are fetched: " + request.url;
         ENGINE_LOGW(kTag, "refused %s", request.url.c_str());
         postCompletion(std::move(refused));
         return id;
     }
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = id;
-    transfer->request = std::move(request);
-    transfer->noProxy = noProxy_;
-    transfer->started = Clock::now();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        incoming_.push_back(std::move(transfer));
-    }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    started_.push_back(id);
+    transport()->start(id, request, [this, id, tag](HttpResponse response) {
+        response.requestId = id;
+        response.tag = tag;
+        postCompletion(std::move(response));
+    });
     return id;
 }
 
 void HttpClient::cancel(uint64_t id) {
     // The callback (and whatever it holds) goes now, on this thread; the transfer stops soon.
     if (callbacks_.erase(id) == 0) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        cancelled_.push_back(id);
-    }
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    forget(id);
+    if (transport_) transport_->cancel(id);
+}
+
+void HttpClient::forget(uint64_t id) {
+    auto it = std::find(started_.begin(), started_.end(), id);
+    if (it != started_.end()) started_.erase(it);
 }
 
 void HttpClient::postCompletion(HttpResponse response) {
@@ -238,6 +123,7 @@ void HttpClient::processCompletions() {
         done.swap(completed_);
     }
     for (HttpResponse& response : done) {
+        forget(response.requestId);
         auto it = callbacks_.find(response.requestId);
         if (it == callbacks_.end()) continue;  // cancelled
         Pending pending = std::move(it->second);
@@ -253,60 +139,6 @@ void HttpClient::processCompletions() {
         }
         if (pending.callback) pending.callback(response);
     }
-}
-
-void HttpClient::workerLoop() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
-    std::unordered_map<uint64_t, std::unique_ptr<Transfer>> running;
-    for (;;) {
-        std::vector<std::unique_ptr<Transfer>> fresh;
-        std::vector<uint64_t> cancelled;
-        bool stopping;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            fresh.swap(incoming_);
-            cancelled.swap(cancelled_);
-            stopping = stopping_;
-        }
-        if (stopping) break;
-        for (auto& t : fresh) {
-            if (std::find(cancelled.begin(), cancelled.end(), t->id) != cancelled.end()) continue;
-            if (!t->setUp() || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-                HttpResponse failed;
-                failed.requestId = t->id;
-                failed.tag = t->request.tag;
-                failed.error = "cannot start the transfer";
-                postCompletion(std::move(failed));
-                continue;
-            }
-            uint64_t id = t->id;
-            running.emplace(id, std::move(t));
-        }
-        for (uint64_t id : cancelled) {
-            auto it = running.find(id);
-            if (it == running.end()) continue;
-            curl_multi_remove_handle(multi, it->second->easy);
-            running.erase(it);
-        }
-
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            CURLcode code = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
-            if (!t) continue;
-            postCompletion(t->finish(code));
-            running.erase(t->id);
-        }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-    }
-    // Shutting down: abort whatever still runs.
-    for (auto& kv : running) curl_multi_remove_handle(multi, kv.second->easy);
-    if (!running.empty()) ENGINE_LOGI(kTag, "aborted %zu running requests at shutdown", running.size());
 }
 
 }  // namespace engine

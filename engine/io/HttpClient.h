@@ -1,6 +1,7 @@
 #pragma once
-// The asynchronous HTTP client. Requests run on one worker thread (libcurl, many at once); each
-// completion is handed back on the main thread, during a frame: the client hooks itself into the
+// The asynchronous HTTP client. Requests go out through a transport (HttpTransport.h: libcurl
+// on a worker thread by default, a recording double in tests); each completion is handed back
+// on the main thread, during a frame: the client hooks itself into the
 // director's current scheduler when a request is sent (processCompletions() drains it by hand).
 // A scheduler installed later picks the hook up with the next request sent.
 //
@@ -13,14 +14,14 @@
 //
 // A process-wide singleton made on first use. Everything but the worker runs on the main thread:
 // send(), cancel() and processCompletions() must be called there. destroyInstance() aborts the
-// running transfers, joins the worker and drops undelivered completions; do not call it from
+// running transfers, shuts the transport down (joining its worker) and drops undelivered
+// completions; do not call it from
 // inside a completion.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 
 namespace engine {
 
+class HttpTransport;
 class Scheduler;
 
 enum class HttpMethod { Get, Post, Put, Delete, Head };
@@ -92,10 +94,15 @@ public:
     void processCompletions();
 
     // Hosts reached without a proxy ("*" for all); the environment's proxy settings apply to others.
-    void setNoProxy(const std::string& hosts) { noProxy_ = hosts; }
+    void setNoProxy(const std::string& hosts);
+
+    // Replaces the transport (owned from now on); the old one is shut down and its requests
+    // never complete. Null goes back to the default (libcurl) at the next send.
+    void setTransport(std::unique_ptr<HttpTransport> transport);
+    // The transport in use, made on first use (owned by the client).
+    HttpTransport* transport();
 
 private:
-    struct Transfer;
     struct Pending {
         HttpCallback callback;
         std::weak_ptr<void> owner;
@@ -105,24 +112,20 @@ private:
     HttpClient();
     ~HttpClient();
     void attachToScheduler();
-    void workerLoop();
     void postCompletion(HttpResponse response);
+    void forget(uint64_t id);
 
     // --- main thread only ---
     std::unordered_map<uint64_t, Pending> callbacks_;
     RefPtr<Scheduler> scheduler_;  // where the per-frame hook is installed
     uint64_t nextId_ = 1;
+    std::vector<uint64_t> started_;  // handed to the transport, not finished yet
     std::string noProxy_;
+    std::unique_ptr<HttpTransport> transport_;
 
-    // --- shared with the worker, under mutex_ ---
+    // --- shared with the transport's thread, under mutex_ ---
     std::mutex mutex_;
-    std::vector<std::unique_ptr<Transfer>> incoming_;
-    std::vector<uint64_t> cancelled_;
     std::vector<HttpResponse> completed_;
-    bool stopping_ = false;
-
-    void* multi_ = nullptr;  // the worker's CURLM (curl_multi_wakeup is safe from any thread)
-    std::thread worker_;
 };
 
 }  // namespace engine

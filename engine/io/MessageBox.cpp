@@ -10,8 +10,10 @@ namespace engine {
 
 namespace {
 const char* kTag = "msgbox";
-// The few pieces of state a message box needs; plain statics, reset by clearShown().
-MessageBox::Backend g_backend = MessageBox::Backend::Headless;
+std::unique_ptr<MessageBoxBackend>& backend() {
+    static std::unique_ptr<MessageBoxBackend> b;
+    return b;
+}
 std::vector<MessageBox::Entry>& entries() {
     static std::vector<MessageBox::Entry> list;
     return list;
@@ -26,17 +28,21 @@ bool canShowOnScreen() {
 }
 }  // namespace
 
-void MessageBox::setBackend(Backend backend) { g_backend = backend; }
+void SdlMessageBoxBackend::show(const std::string& title, const std::string& text) {
+    if (!canShowOnScreen()) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), SDL_GetKeyboardFocus()) != 0) {
+        ENGINE_LOGW(kTag, "cannot show it on screen: %s", SDL_GetError());
+    }
+}
 
-MessageBox::Backend MessageBox::getBackend() { return g_backend; }
+void MessageBox::setBackend(std::unique_ptr<MessageBoxBackend> b) { backend() = std::move(b); }
+
+MessageBoxBackend* MessageBox::getBackend() { return backend().get(); }
 
 void MessageBox::show(const std::string& title, const std::string& text) {
     ENGINE_LOGI(kTag, "title=%s, text=%s", title.c_str(), text.c_str());
     entries().push_back(Entry{title, text});
-    if (g_backend != Backend::Desktop || !canShowOnScreen()) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), SDL_GetKeyboardFocus()) != 0) {
-        ENGINE_LOGW(kTag, "cannot show it on screen: %s", SDL_GetError());
-    }
+    if (backend()) backend()->show(title, text);
 }
 
 const std::vector<MessageBox::Entry>& MessageBox::shown() { return entries(); }

@@ -1,24 +1,47 @@
 #pragma once
 // A message box for the player or the developer: a title and a text. Every box is logged (tag
-// "msgbox") and kept in a list that tests read. The Desktop back end also shows it with SDL's
-// message box, which waits for the player; it does so only when a real video driver is up, so
-// that headless runs and tests never block. Headless (the default) only logs and records.
-// Main thread only; the list lives until clearShown().
+// "msgbox") and kept in a list that tests read, then handed to the back end that shows it: the
+// desktop window installs SdlMessageBoxBackend while it is open (SDL's box, which waits for
+// the player, shown only with a real video driver so that tests never block); headless runs
+// have none. Main thread only; the list lives until clearShown().
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class MessageBoxBackend {
+public:
+    virtual ~MessageBoxBackend() = default;
+    virtual void show(const std::string& title, const std::string& text) = 0;
+};
+
+// The desktop back end: SDL's simple message box on the focused window.
+class SdlMessageBoxBackend : public MessageBoxBackend {
+public:
+    void show(const std::string& title, const std::string& text) override;
+};
+
+// Tests: keeps what reached the back end.
+class RecordingMessageBoxBackend : public MessageBoxBackend {
+public:
+    struct Box {
+        std::string title, text;
+    };
+    void show(const std::string& title, const std::string& text) override { boxes.push_back(Box{title, text}); }
+    std::vector<Box> boxes;
+};
+
 class MessageBox {
 public:
-    enum class Backend { Headless, Desktop };
     struct Entry {
         std::string title;
         std::string text;
     };
 
-    static void setBackend(Backend backend);
-    static Backend getBackend();
+    // The back end that shows boxes (owned from now on); null shows none (headless).
+    static void setBackend(std::unique_ptr<MessageBoxBackend> backend);
+    static MessageBoxBackend* getBackend();
 
     static void show(const std::string& title, const std::string& text);
 

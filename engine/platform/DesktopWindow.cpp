@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/io/MessageBox.h"
 #include "engine/render/GLES2Renderer.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct DesktopWindow::Impl {
     bool minimised = false;
     bool mouseDown = false;
     bool sdlStarted = false;
+    bool ownsMessageBoxes = false;
 };
 
 namespace {
@@ -48,7 +50,7 @@ void DesktopWindow::initialSize(int screenWidth, int screenHeight, int& width, i
     height = std::max(height, 200);
 }
 
-bool DesktopWindow::open(std::string& error) {
+bool DesktopWindow::open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -76,7 +78,7 @@ bool DesktopWindow::open(std::string& error) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 1400};
         initialSize(usable.w, usable.h, w, h);
     }
-    impl_->window = SDL_CreateWindow("Berrywick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    impl_->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -98,10 +100,14 @@ bool DesktopWindow::open(std::string& error) {
     }
     syncFrameSize();
     Director::getInstance()->setRenderer(impl_->renderer.get());
+    MessageBox::setBackend(std::make_unique<SdlMessageBoxBackend>());
+    impl_->ownsMessageBoxes = true;
     return true;
 }
 
 void DesktopWindow::close() {
+    if (impl_->ownsMessageBoxes) MessageBox::setBackend(nullptr);
+    impl_->ownsMessageBoxes = false;
     Director* d = Director::getInstance();
     if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) d->setRenderer(nullptr);
     impl_->renderer.reset();
@@ -226,13 +232,13 @@ void DesktopWindow::pumpEvents(Application& app) {
 
 int DesktopWindow::run(Application& app) {
     std::string error;
-    if (!open(error)) {
-        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+    if (!open(app.windowTitle(), error)) {
+        std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         close();
         return 2;
     }
     if (!app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "berrywick: the application did not start\n");
+        std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());
         close();
         return 2;
     }
@@ -240,6 +246,10 @@ int DesktopWindow::run(Application& app) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
+    const std::string title = SDL_GetWindowTitle(impl_->window);
+    uint64_t statsStart = last;
+    int statsFrames = 0;
+    bool statsShown = false;
     while (!impl_->quit && !d->isEnded()) {
         pumpEvents(app);
         if (impl_->quit) break;
@@ -262,6 +272,21 @@ int DesktopWindow::run(Application& app) {
         d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
         SDL_GL_SwapWindow(impl_->window);
         ++frames;
+        // The director's statistics switch shows the frame rate in the title, once a second.
+        ++statsFrames;
+        if (d->isDisplayStats() && static_cast<double>(now - statsStart) >= freq) {
+            char text[64];
+            std::snprintf(text, sizeof text, " (%.0f fps)", statsFrames * freq / static_cast<double>(now - statsStart));
+            SDL_SetWindowTitle(impl_->window, (title + text).c_str());
+            statsShown = true;
+        } else if (!d->isDisplayStats() && statsShown) {
+            SDL_SetWindowTitle(impl_->window, title.c_str());
+            statsShown = false;
+        }
+        if (static_cast<double>(now - statsStart) >= freq) {
+            statsStart = now;
+            statsFrames = 0;
+        }
         if (options_.frames > 0 && frames >= options_.frames) break;
     }
     close();

@@ -3,32 +3,33 @@
 // the screen, resizable (the design area follows the view's resolution policy), the mouse and
 // touch screens as touches, minimise/restore as the application's background/foreground
 // events, Escape (and the back key) as the keypad's back, and a vsync'd loop that hands the
-// measured frame time to the director.
+// measured frame time to the director. While open, message boxes show as SDL's boxes.
 #include <string>
 
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/WindowBackend.h"
 
 namespace engine {
 
 class Application;
 
-class DesktopWindow {
+class DesktopWindow : public WindowBackend {
 public:
     explicit DesktopWindow(const LaunchOptions& options);
-    ~DesktopWindow();
+    ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     // Opens the window, launches `app` and runs until the window closes or the director ends.
     // Returns the exit code (0, or 2 when no window or GL context could be made).
-    int run(Application& app);
+    int run(Application& app) override;
 
     // The window size the program opens with for a screen of usable height `screenHeight`
     // (points): the design aspect at 90 % of the screen height, at most 1280 high.
     static void initialSize(int screenWidth, int screenHeight, int& width, int& height);
 
 private:
-    bool open(std::string& error);
+    bool open(const char* title, std::string& error);
     void close();
     void pumpEvents(Application& app);
     void syncFrameSize();

@@ -181,23 +181,25 @@ int HeadlessDriver::run(Application& app) {
     if (!options_.scriptPath.empty()) {
         std::ifstream f(options_.scriptPath, std::ios::binary);
         if (!f) {
-            std::fprintf(stderr, "berrywick: cannot read script %s\n", options_.scriptPath.c_str());
+            std::fprintf(stderr, "%s: cannot read script %s\n", options_.programName.c_str(),
+                         options_.scriptPath.c_str());
             return 2;
         }
         std::stringstream buf;
         buf << f.rdbuf();
         if (!parseScript(buf.str(), steps, error)) {
-            std::fprintf(stderr, "berrywick: %s: %s\n", options_.scriptPath.c_str(), error.c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", options_.programName.c_str(), options_.scriptPath.c_str(),
+                         error.c_str());
             return 2;
         }
     }
     if (!setUp(error)) {
-        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         return 2;
     }
     app_ = &app;
     if (!app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "berrywick: the application did not start\n");
+        std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());
         return 2;
     }
     // The first frame brings the first scene in.
@@ -206,13 +208,14 @@ int HeadlessDriver::run(Application& app) {
         if (Director::getInstance()->isEnded()) break;
         int code = execute(s, error);
         if (code != 0) {
-            std::fprintf(stderr, "berrywick: %s: %s\n", options_.scriptPath.c_str(), error.c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", options_.programName.c_str(), options_.scriptPath.c_str(),
+                         error.c_str());
             return code;
         }
     }
     if (frameCount_ < options_.frames) frames(options_.frames - frameCount_);
     if (!options_.treePath.empty() && !writeTree(options_.treePath, error)) {
-        std::fprintf(stderr, "berrywick: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         return 2;
     }
     return 0;

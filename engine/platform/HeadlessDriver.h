@@ -10,23 +10,24 @@
 
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/WindowBackend.h"
 
 namespace engine {
 
 class Application;
 class Renderer;
 
-class HeadlessDriver {
+class HeadlessDriver : public WindowBackend {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
     static constexpr int64_t kFrameMicros = 16667;  // the run's clock advances this much a frame
     static constexpr int kTouchId = 1;
 
     explicit HeadlessDriver(const LaunchOptions& options);
-    ~HeadlessDriver();
+    ~HeadlessDriver() override;
 
     // Launches `app`, runs the script and the remaining frames, writes the tree. Returns the exit code.
-    int run(Application& app);
+    int run(Application& app) override;
 
     // Building blocks (also for tests that drive the loop themselves).
     bool setUp(std::string& error);

@@ -37,12 +37,12 @@ bool parseIntStrict(const std::string& text, long long& out) {
 }
 
 const char* LaunchOptions::usage() {
-    return "usage: berrywick [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
-           "                 [--script FILE] [--tree FILE.json] [--render null|offscreen] [--gallery] [--engine-demo]\n"
-           "                 [--window WxH] [--levels FIRST-LAST [--json]] [--set KEY=VALUE]...\n";
+    return "  [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
+           "  [--script FILE] [--tree FILE.json] [--render null|offscreen] [--window WxH]\n";
 }
 
-bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, std::string& error) {
+bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, std::vector<std::string>& rest,
+                          std::string& error) {
     auto need = [&](int& i, const char* flag, std::string& value) {
         if (i + 1 >= argc) {
             error = std::string(flag) + " needs a value";
@@ -51,14 +51,14 @@ bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, 
         value = argv[++i];
         return true;
     };
+    if (argc > 0 && argv[0] && *argv[0]) {
+        std::string name = argv[0];
+        o.programName = name.substr(name.find_last_of('/') + 1);
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], v;
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--gallery") {
-            o.gallery = true;
-        } else if (a == "--engine-demo") {
-            o.engineDemo = true;
         } else if (a == "--frames") {
             long long n;
             if (!need(i, "--frames", v)) return false;
@@ -101,35 +101,8 @@ bool LaunchOptions::parse(int argc, const char* const argv[], LaunchOptions& o, 
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
-        } else if (a == "--levels") {
-            if (!need(i, "--levels", v)) return false;
-            auto dash = v.find('-');
-            long long first = 0, last = 0;
-            bool ok = dash == std::string::npos ? parseIntStrict(v, first) && (last = first, true)
-                                                : parseIntStrict(v.substr(0, dash), first) &&
-                                                      parseIntStrict(v.substr(dash + 1), last);
-            if (!ok || first < 1 || last < first || last > 100000) {
-                error = "--levels: expected FIRST-LAST, got " + v;
-                return false;
-            }
-            o.levelsFirst = static_cast<int>(first);
-            o.levelsLast = static_cast<int>(last);
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a == "--set") {
-            if (!need(i, "--set", v)) return false;
-            size_t eq = v.find('=');
-            if (eq == 0 || eq == std::string::npos) {
-                error = "--set: expected KEY=VALUE, got " + v;
-                return false;
-            }
-            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (a == "--help" || a == "-h") {
-            error = "help";
-            return false;
         } else {
-            error = "unknown argument: " + a;
-            return false;
+            rest.push_back(std::move(a));
         }
     }
     return true;

@@ -1,9 +1,10 @@
 #pragma once
-// The program's command line, parsed once at start and readable by the application
-// (the fixed random seed, the data and asset folders, the headless switches).
+// The engine's part of the command line: how the loop runs (window or headless, frames, script,
+// tree, renderer, window size), the fixed seed and the data and asset folders. Parsed once at
+// start; every argument that is not the engine's is handed back untouched, in order, for the
+// program above the engine to read.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,19 +19,18 @@ struct LaunchOptions {
     std::string scriptPath;         // --script
     std::string treePath;           // --tree: scene tree written after the last frame
     std::string render = "null";    // --render null|offscreen
-    bool gallery = false;           // --gallery: the engine feature pages
-    bool engineDemo = false;        // --engine-demo: a small scene of engine nodes (driver tests)
     int windowWidth = 0, windowHeight = 0;  // --window WxH (desktop)
-    int levelsFirst = 0, levelsLast = 0;    // --levels FIRST-LAST: print generated levels and exit
-    bool json = false;                      // --json: machine-readable output for --levels
-    // --set KEY=VALUE (repeatable): overrides a game setting of the settings file, in order.
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::string programName = "engine";     // argv[0] without its folder: the prefix of messages
 
-    // Parses argv. On a bad argument returns false and sets `error`.
-    static bool parse(int argc, const char* const argv[], LaunchOptions& out, std::string& error);
+    // Takes the engine's switches (and their values) out of argv[1..]; every other argument goes
+    // to `rest`, in order. On a bad value of an engine switch returns false and sets `error`
+    // (the switch and what is wrong); `rest` is then incomplete.
+    static bool parse(int argc, const char* const argv[], LaunchOptions& out, std::vector<std::string>& rest,
+                      std::string& error);
+    // The engine's switches, one usage block (no program name).
     static const char* usage();
 
-    // The options of this process (set by the program entry).
+    // The options of this process (set by the program entry; engine code reads them).
     static const LaunchOptions& current();
     static void setCurrent(const LaunchOptions& options);
 };

@@ -19,11 +19,12 @@ constexpr float kDegToRad = 0.01745329252f;
 
 // Systems draw from their own generators, seeded in creation order from the program's seed,
 // so that a headless run with --seed gives the same pictures every time.
+uint32_t g_seedCounter = 0;
+
 uint32_t nextSeed() {
-    static uint32_t counter = 0;
     const LaunchOptions& o = LaunchOptions::current();
     uint32_t base = o.hasSeed ? static_cast<uint32_t>(o.seed) : 12345u;
-    return base * 2654435761u + (++counter);
+    return base * 2654435761u + (++g_seedCounter);
 }
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
@@ -34,6 +35,8 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+void ParticleSystem::restartSeeds() { g_seedCounter = 0; }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     std::vector<uint8_t> bytes;

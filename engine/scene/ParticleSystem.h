@@ -47,6 +47,9 @@ public:
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config, const std::string& templatePath = "");
     static ParticleSystem* createWithTotalParticles(int count);
+    // Systems are seeded in creation order from the run's seed; this starts the order again
+    // (engine::shutdown calls it, so that a second run draws the same particles).
+    static void restartSeeds();
     ~ParticleSystem() override;
     const char* className() const override { return "ParticleSystem"; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZuInit.h"
 #include "bridge/ZuAds.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatform.h"
@@ -15,8 +16,10 @@
 #include "bridge/ZuPlatformDesktop.h"
 #include "engine/core/Director.h"
 #include "engine/io/MemoryKeyValueStore.h"
+#include "engine/io/HttpClient.h"
 #include "engine/io/MessageBox.h"
 #include "engine/io/UserDefault.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace bridgetest {
 
@@ -74,24 +77,24 @@ protected:
         zu_set_share_url_android("Berrywick", "https://play.google.com/store/apps/details?id=com.berrywick.game");
         zu_ad_reset_run();
         __zu_set_now_source([] { return static_cast<int64_t>(fakeNow()); });
-        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+        engine::MessageBox::setBackend(nullptr);
         setSeconds(1000);
-        zu_http_set_transport({});
         messages().clear();
         zu_bridge_set_message_observer(recordMessage);
         zu_platform_set_host(&host_);
         engine::Director::getInstance()->resume();
     }
     void TearDown() override {
+        zu_shutdown();
         zu_platform_set_host(nullptr);
         zu_bridge_set_message_observer(nullptr);
         __zu_set_now_source(nullptr);
         engine::MessageBox::clearShown();
-        zu_http_set_transport({});
-        zu_desktop_set_url_opener({});
+        engine::UrlOpener::setCurrent(nullptr);
         zu_ad_reset_run();
         zu_bridge_settings_reset();
         ZuHttpManager::destroyShared();
+        engine::HttpClient::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::Director::destroyInstance();
     }

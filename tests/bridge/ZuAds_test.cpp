@@ -7,30 +7,36 @@
 #include "BridgeTestSupport.h"
 #include "bridge/ZuBridgeFramework.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/RecordingHttpTransport.h"
 
 using bridgetest::BridgeFixture;
 using bridgetest::setSeconds;
 
 namespace {
 
-// Replies go through a transport that answers at once with the body the test chose.
+// Posts go through the engine's HTTP client into a recording transport that answers each at
+// once with the body the test chose; answers arrive when the client delivers them.
 struct CannedServer {
     std::string reply;
     long status = 200;
-    int posts = 0;
-    std::string lastUrl, lastBody;
+    engine::RecordingHttpTransport* transport = nullptr;
     void install() {
-        zu_http_set_transport([this](const std::string& url, const std::string& body, int,
-                                     std::function<void(const ZuHttpReply&)> done) {
-            ++posts;
-            lastUrl = url;
-            lastBody = body;
-            ZuHttpReply r;
-            r.status = status;
-            r.body = reply;
-            done(r);
-        });
+        auto t = std::make_unique<engine::RecordingHttpTransport>();
+        transport = t.get();
+        engine::HttpClient::getInstance()->setTransport(std::move(t));
+        refresh();
     }
+    // The reply for the posts from now on.
+    void refresh() {
+        engine::HttpResponse r;
+        r.succeeded = true;
+        r.status = status;
+        r.body = reply;
+        transport->autoReply = r;
+    }
+    size_t posts() const { return transport->sent().size(); }
+    void deliver() { engine::HttpClient::getInstance()->processCompletions(); }
 };
 
 class AdTiming : public BridgeFixture {
@@ -206,18 +212,20 @@ TEST_F(AdTiming, ReportTimerWaitsFiveMinutesThenSixHoursOnceHouseAdsArrived) {
     __zu_show_my_multi_ad(false);  // starts the timer
     setSeconds(1299);
     __zu_show_my_multi_ad(false);
-    EXPECT_EQ(server.posts, 0);
+    EXPECT_EQ(server.posts(), 0u);
     setSeconds(1300);
     server.reply = "promote_infos_size=1\npromote_0_appid=a\npromote_0_yesbtn=Y\npromote_0_nobtn=N\n"
                    "promote_0_title=T\npromote_0_text=X\npromote_0_url=u\n";
+    server.refresh();
     __zu_show_my_multi_ad(false);
-    EXPECT_EQ(server.posts, 1);
+    EXPECT_EQ(server.posts(), 1u);
+    server.deliver();
     setSeconds(1300 + 21599);
     __zu_show_my_multi_ad(false);
-    EXPECT_EQ(server.posts, 1);
+    EXPECT_EQ(server.posts(), 1u);
     setSeconds(1300 + 21600);
     __zu_show_my_multi_ad(false);
-    EXPECT_EQ(server.posts, 2);
+    EXPECT_EQ(server.posts(), 2u);
 }
 
 TEST_F(AdTiming, PercentGettersClampNegativeValuesAndStoreTheFix) {
@@ -311,14 +319,9 @@ TEST_F(AdTiming, CompletionAddsTimeAndCodeAndReleasesTheTarget) {
             user = u;
         }
     };
-    CannedServer server;
-    server.reply = "x=1\n__httpcode__=999\n";
-    server.status = 503;
-    // The answer comes later, as the engine's client would deliver it.
-    std::function<void(const ZuHttpReply&)> pending;
-    zu_http_set_transport([&](const std::string&, const std::string&, int, std::function<void(const ZuHttpReply&)> d) {
-        pending = std::move(d);
-    });
+    auto recording = std::make_unique<engine::RecordingHttpTransport>();
+    engine::RecordingHttpTransport* transport = recording.get();
+    engine::HttpClient::getInstance()->setTransport(std::move(recording));
     auto* catcher = new Catcher();
     engine::RefPtr<Catcher> keep(catcher);
     catcher->release();  // `keep` holds the test's reference
@@ -328,10 +331,14 @@ TEST_F(AdTiming, CompletionAddsTimeAndCodeAndReleasesTheTarget) {
                                       &marker));
     EXPECT_EQ(catcher->referenceCount(), 2u);  // the post keeps it alive
     setSeconds(52.5);
-    ZuHttpReply reply;
+    engine::HttpResponse reply;
+    reply.succeeded = true;
     reply.status = 503;
-    reply.body = server.reply;
-    pending(reply);
+    reply.body = "x=1\n__httpcode__=999\n";
+    ASSERT_EQ(transport->sent().size(), 1u);
+    EXPECT_EQ(transport->sent()[0].request.body, "k=v");
+    ASSERT_TRUE(transport->answer(0, reply));
+    engine::HttpClient::getInstance()->processCompletions();
     EXPECT_EQ(catcher->user, &marker);
     EXPECT_EQ(catcher->got["x"], "1");
     EXPECT_EQ(catcher->got["__httpcode__"], "503");
@@ -348,7 +355,7 @@ TEST_F(AdTiming, NoReportServerSendsNothing) {
     CannedServer server;
     server.install();
     zu_manager_send();
-    EXPECT_EQ(server.posts, 0);
+    EXPECT_EQ(server.posts(), 0u);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatformDesktop.h"
 #include "engine/base/Color.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/LaunchOptions.h"
 #include "engine/render/Image.h"
 #include "engine/render/Offscreen.h"
 
@@ -114,12 +114,12 @@ protected:
     void SetUp() override {
         BridgeFixture::SetUp();
         zu_platform_set_host(nullptr);  // the real choice: no bridge object, so the desktop
-        zu_desktop_set_url_opener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
+        auto recording = std::make_unique<engine::RecordingUrlOpener>();
+        opener_ = recording.get();
+        engine::UrlOpener::setCurrent(std::move(recording));
     }
-    std::vector<std::string> opened;
+    std::vector<std::string>& opened() { return opener_->opened; }
+    engine::RecordingUrlOpener* opener_ = nullptr;
 };
 
 TEST_F(DesktopTest, IsTheHostWithoutABridgeObject) { EXPECT_STREQ(zu_platform_host()->name(), "desktop"); }
@@ -147,23 +147,23 @@ TEST_F(DesktopTest, OpensOnlyWebAddresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        opened.clear();
+        opened().clear();
         EXPECT_EQ(zu_desktop_url_allowed(c.url), c.allowed);
         EXPECT_EQ(zu_desktop_open_url(c.url), c.allowed);
-        EXPECT_EQ(opened.size(), c.allowed ? 1u : 0u);
+        EXPECT_EQ(opened().size(), c.allowed ? 1u : 0u);
     }
 }
 
 TEST_F(DesktopTest, PrivacyPageOpensInTheBrowser) {
     zu_show_privacypolicy();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], ZuBridgeSettings::defaults().privacy_url);
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_EQ(opened()[0], ZuBridgeSettings::defaults().privacy_url);
 
     ZuBridgeSettings s = ZuBridgeSettings::defaults();
     s.more_apps_url = "file:///home";  // a bad setting opens nothing
     zu_bridge_settings_set(s);
     zu_show_moreapps();
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened().size(), 1u);
 }
 
 TEST_F(DesktopTest, NoAdsAndNoRatePrompt) {
@@ -172,7 +172,7 @@ TEST_F(DesktopTest, NoAdsAndNoRatePrompt) {
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     zu_platform_rate("Berrywick", "x");
     zu_platform_confirm_ad("t", "x", "https://other.example/", "y", "n");
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opened().empty());
 }
 
 TEST_F(DesktopTest, FactsAreThisMachines) {
@@ -283,26 +283,13 @@ TEST(ZuBridgeSettingsTest, FileThenCommandLineOverrideTheDefaults) {
     EXPECT_EQ(problems.size(), 4u);  // the bad number, the unknown key, the line without "=", the header
 }
 
-TEST(ZuBridgeSettingsTest, CommandLineSetsReachTheRunsSettings) {
-    const char* argv[] = {"berrywick", "--set", "report_url=http://127.0.0.1:8080/r?a=b", "--set", "store_number=77"};
-    engine::LaunchOptions options;
-    std::string error;
-    ASSERT_TRUE(engine::LaunchOptions::parse(5, argv, options, error)) << error;
-    engine::LaunchOptions saved = engine::LaunchOptions::current();
-    engine::LaunchOptions::setCurrent(options);
-    zu_bridge_settings_reset();
+TEST(ZuBridgeSettingsTest, TheProgramsOverridesReachTheRunsSettings) {
+    zu_bridge_settings_set_overrides({{"report_url", "http://127.0.0.1:8080/r?a=b"}, {"store_number", "77"}});
     EXPECT_EQ(zu_bridge_settings().report_url, "http://127.0.0.1:8080/r?a=b");
     EXPECT_EQ(zu_bridge_settings().store_number, 77);
     EXPECT_EQ(zu_bridge_settings().app_id, "com.berrywick.game");  // from the shipped file
-    engine::LaunchOptions::setCurrent(saved);
-    zu_bridge_settings_reset();
-
-    for (const char* bad : {"novalue", "=x"}) {
-        const char* args[] = {"berrywick", "--set", bad};
-        engine::LaunchOptions o;
-        EXPECT_FALSE(engine::LaunchOptions::parse(3, args, o, error)) << bad;
-        EXPECT_NE(error.find("--set"), std::string::npos);
-    }
+    zu_bridge_settings_set_overrides({});
+    EXPECT_EQ(zu_bridge_settings().store_number, ZuBridgeSettings::defaults().store_number);
 }
 
 TEST(ZuBridgeSettingsTest, ShippedFileMatchesTheDefaults) {

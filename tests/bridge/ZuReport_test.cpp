@@ -1,5 +1,6 @@
-// The usage report end to end: posted to the reference report server (started here on a free
-// loopback port) and its answer applied.
+// The usage report end to end: once through the real transport to the reference report server
+// (started here on a free loopback port), otherwise through the HTTP client's recording double,
+// and its answer applied.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 #include "bridge/ZuAds.h"
 
 #include "engine/io/HttpClient.h"
+#include "engine/io/RecordingHttpTransport.h"
 
 extern char** environ;
 
@@ -93,6 +95,28 @@ protected:
         }
         ASSERT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u) << "no answer within 10 s";
     }
+    // Sends the report through the recording transport, which answers with `reply`.
+    void sendAnswered(const engine::HttpResponse& reply) {
+        auto recording = std::make_unique<engine::RecordingHttpTransport>();
+        engine::RecordingHttpTransport* transport = recording.get();
+        engine::HttpClient::getInstance()->setTransport(std::move(recording));
+        ZuBridgeSettings s = ZuBridgeSettings::defaults();
+        s.report_url = "http://report.invalid/report";
+        zu_bridge_settings_set(s);
+        zu_manager_send();
+        ASSERT_EQ(transport->sent().size(), 1u);
+        EXPECT_EQ(transport->sent()[0].request.url, s.report_url);
+        ASSERT_TRUE(transport->answer(0, reply));
+        engine::HttpClient::getInstance()->processCompletions();
+        EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u);
+    }
+    static engine::HttpResponse okReply(const std::string& body) {
+        engine::HttpResponse r;
+        r.succeeded = true;
+        r.status = 200;
+        r.body = body;
+        return r;
+    }
 };
 
 TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
@@ -118,13 +142,6 @@ TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
     EXPECT_NE(log.find("\"zu_minor\": \"168\""), std::string::npos);
 }
 
-// An answer written to a file and served as it is.
-std::string rawReplyFile(const std::string& name, const std::string& bytes) {
-    std::string path = (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()))).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
 TEST_F(ReportTest, AMalformedAnswerIsReadDefensively) {
     std::string body = "sec_between_ad=" + std::string(3000, '9') + "\n"  // an overlong line
                        "no equals sign here\n"
@@ -132,32 +149,26 @@ TEST_F(ReportTest, AMalformedAnswerIsReadDefensively) {
                        "after_count=5\nafter_count=6\n"     // the first value wins
                        "\r\n\r\n"
                        "server_ad=false\r\n";
-    std::string file = rawReplyFile("berrywick-raw-", body);
-    ReportServer server({"--raw-reply", file});
-    ASSERT_GT(server.port(), 0);
-    sendAndWait(server.url());
+    sendAnswered(okReply(body));
     EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
     EXPECT_EQ(zu_ad_settings().rate_count, 1);
     EXPECT_EQ(zu_ad_settings().after_count, 5);
     EXPECT_FALSE(zu_ad_settings().server_ad);
     EXPECT_EQ(store_->get("server_ad").value_or(""), "false");
-    std::filesystem::remove(file);
 }
 
 TEST_F(ReportTest, AnOversizedAnswerIsIgnoredWhole) {
     std::string body = "sec_between_ad=5\nserver_ad=false\n" + std::string(kZuReplyMaxBytes, '\n');
-    std::string file = rawReplyFile("berrywick-big-", body);
-    ReportServer server({"--raw-reply", file});
-    ASSERT_GT(server.port(), 0);
-    sendAndWait(server.url());
+    sendAnswered(okReply(body));
     EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
     EXPECT_TRUE(zu_ad_settings().server_ad);
-    std::filesystem::remove(file);
 }
 
 TEST_F(ReportTest, NoServerListeningLeavesTheSettingsAlone) {
     zu_ad_settings().sec_between_ad = 55;
-    sendAndWait("http://127.0.0.1:1/report");  // nothing listens on port 1
+    engine::HttpResponse refused;
+    refused.error = "Couldn't connect to server";
+    sendAnswered(refused);
     EXPECT_EQ(zu_ad_settings().sec_between_ad, 55);
     EXPECT_TRUE(zu_ad_settings().server_ad);
     EXPECT_TRUE(zu_ad_house_ads().empty());

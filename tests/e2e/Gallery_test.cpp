@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/platform/Gallery.h"
+#include "Gallery.h"
 #include "engine/render/Image.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST(Gallery, AScriptShootsEveryPage) {
     }
     script += "expect-scene " + engine::GalleryApp::pageName(0) + "\n";
     std::ofstream(dir + "/script.txt") << script;
-    std::string cmd = std::string(BERRYWICK_BINARY) + " --headless --render offscreen --gallery --script " + dir +
+    std::string cmd = std::string(BERRYWICK_DEMO_BINARY) + " --headless --render offscreen --gallery --script " + dir +
                       "/script.txt > " + dir + "/out.txt 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream outFile(dir + "/out.txt");

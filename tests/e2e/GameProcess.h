@@ -15,9 +15,9 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-// `berrywick <args>`; stdout and stderr captured.
-inline GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(BERRYWICK_BINARY) + " " + args + " 2>&1";
+// `program <args>`; stdout and stderr captured.
+inline GameRun runProgram(const std::string& program, const std::string& args) {
+    std::string cmd = program + " " + args + " 2>&1";
     GameRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -28,6 +28,9 @@ inline GameRun runGame(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+// `berrywick <args>`.
+inline GameRun runGame(const std::string& args) { return runProgram(BERRYWICK_BINARY, args); }
 
 inline std::string slurp(const std::string& path) {
     std::ifstream f(path);

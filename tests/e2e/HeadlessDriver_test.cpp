@@ -12,7 +12,7 @@ using e2e::GameRun;
 using e2e::slurp;
 
 // The engine demo, headless: the driver's own behaviour, apart from the game's screens.
-GameRun runGame(const std::string& args) { return e2e::runGame("--headless --engine-demo " + args); }
+GameRun runGame(const std::string& args) { return e2e::runProgram(BERRYWICK_DEMO_BINARY, "--headless " + args); }
 
 std::string tempDir() {
     char tmpl[] = "/tmp/berrywick-e2e-XXXXXX";

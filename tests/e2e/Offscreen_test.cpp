@@ -17,8 +17,9 @@ struct RunResult {
     std::string output;
 };
 
-RunResult runBerrywick(const std::string& args, const std::string& dir) {
-    std::string cmd = std::string(BERRYWICK_BINARY) + " " + args + " > " + dir + "/out.txt 2>&1";
+// The engine's demo program: the driver and the renderer need nothing of the game.
+RunResult runDemo(const std::string& args, const std::string& dir) {
+    std::string cmd = std::string(BERRYWICK_DEMO_BINARY) + " " + args + " > " + dir + "/out.txt 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream f(dir + "/out.txt");
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1,
@@ -41,7 +42,7 @@ protected:
 TEST_F(OffscreenShot, WritesTheFrameAsDrawnAtTheWindowSize) {
     std::ofstream(dir_ + "/s.txt") << "wait 0.1\nshot " << dir_ << "/a.png\n";
     // Half the design size: the design area is scaled by 0.5.
-    RunResult r = runBerrywick("--headless --engine-demo --render offscreen --window 384x640 --script " + dir_ + "/s.txt", dir_);
+    RunResult r = runDemo("--headless --render offscreen --window 384x640 --script " + dir_ + "/s.txt", dir_);
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream f(dir_ + "/a.png", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -62,7 +63,7 @@ TEST_F(OffscreenShot, WritesTheFrameAsDrawnAtTheWindowSize) {
 
 TEST_F(OffscreenShot, TheNullRendererRefusesToShoot) {
     std::ofstream(dir_ + "/s.txt") << "shot " << dir_ << "/a.png\n";
-    RunResult r = runBerrywick("--headless --engine-demo --script " + dir_ + "/s.txt", dir_);
+    RunResult r = runDemo("--headless --script " + dir_ + "/s.txt", dir_);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("keeps no pixels; use --render offscreen"), std::string::npos) << r.output;
     EXPECT_FALSE(std::ifstream(dir_ + "/a.png").good());

@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "ZuData.h"
+#include "ZuInit.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "level/LASTEP.h"
@@ -44,9 +45,10 @@ protected:
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setResourceRoot(root);
     }
-    // Program exit: the director goes and runs the exit hooks, then the store closes.
+    // Program exit: the exit hooks run, the director goes, then the store closes.
     void exitProgram() {
         director()->setRenderer(nullptr);
+        zu_shutdown();
         engine::Director::destroyInstance();
         UserDefault::destroyInstance();
     }

@@ -9,6 +9,7 @@
 
 #include "EngineFixture.h"
 #include "ZuData.h"
+#include "ZuInit.h"
 #include "base/zu_rand.h"
 #include "engine/io/UserDefault.h"
 #include "level/csGD.h"
@@ -43,7 +44,8 @@ protected:
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
-        engine::Director::destroyInstance();  // runs the exit hooks: the record is saved and released
+        zu_shutdown();  // runs the exit hooks: the record is saved and released
+        engine::Director::destroyInstance();
         EXPECT_FALSE(PageData::exists());
         UserDefault::destroyInstance();
         __zu_set_now_source(nullptr);
@@ -52,6 +54,7 @@ protected:
     // Program exit and a new launch on the same store file.
     void restart() {
         director()->setRenderer(nullptr);
+        zu_shutdown();
         engine::Director::destroyInstance();
         ASSERT_FALSE(PageData::exists());
         UserDefault::destroyInstance();

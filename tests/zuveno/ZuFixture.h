@@ -28,15 +28,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         pixelFormat_ = engine::Texture2D::defaultAlphaPixelFormat();
-        __zu_init_reset();
-        __zu_layout_settings_reset();
-        __zu_utils_reset();
-        __zu_ini_reset();
-        ZuPositionsOfPlist::purgeZuPositionsOfPlist();
-        zu_iap_set_backend(nullptr);
+        zu_shutdown();  // a fresh run of the framework, whatever the last test left
         now_ = 1700000000LL * 1000000;
         __zu_set_now_source([this] { return now_; });
-        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+        engine::MessageBox::setBackend(nullptr);
         engine::MessageBox::clearShown();
         auto store = std::make_unique<engine::MemoryKeyValueStore>();
         store_ = store.get();
@@ -54,8 +49,8 @@ protected:
     }
 
     void TearDown() override {
-        zu_iap_set_backend(nullptr);
-        ZuPositionsOfPlist::purgeZuPositionsOfPlist();
+        // The framework's run ends first: its exit hooks free what the test made.
+        zu_shutdown();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         engine::Texture2D::setDefaultAlphaPixelFormat(pixelFormat_);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ZuFixture.h"
+#include "ZuScene.h"
+#include "bridge/ZuBridgeSettings.h"
 #include "engine/core/Scheduler.h"
 
 namespace {
@@ -70,6 +72,44 @@ TEST(ZuMyScheduler, LongFramesRunAsOneNormalFrame) {
     }
     s->unscheduleUpdate(&target);
     s->release();
+}
+
+// Whatever one run of the framework set, the next run starts without it.
+int g_hookRuns = 0;
+void countHook(void*) { ++g_hookRuns; }
+
+class RecordingStore : public ZuIAPBackend {
+public:
+    const char* name() const override { return "test"; }
+    void purchase(const std::string&, ZuIAPDelegate*) override {}
+    void getInfo(const std::set<std::string>&, ZuIAPDelegate*) override {}
+};
+
+TEST_F(ZuInit, ShutdownRunsTheHooksOnceAndTheNextRunStartsFresh) {
+    zu_init();
+    zu_srand(5);
+    __zu_layout_settings().keyTipsShown = true;
+    zu_set_share_url_android("Other", "https://example.org/");
+    zu_bridge_settings_set_overrides({{"store_number", "77"}});
+    zu_iap_set_backend(std::make_unique<RecordingStore>());
+    zu_get_touch_counter(nullptr);
+    zu_set_first_scene_stack_item(ZuScene::create("first", engine::Layer::create(), nullptr));
+    ASSERT_EQ(zu_get_scene_stack_name_array().size(), 1u);
+    g_hookRuns = 0;
+    zu_atexit(countHook, nullptr);
+
+    zu_shutdown();
+    EXPECT_EQ(g_hookRuns, 1);
+    EXPECT_FALSE(s_zu_init_called);
+    EXPECT_EQ(__zu_rand_table(0), 0x9a319039u) << "the generator is back to its classic table";
+    EXPECT_FALSE(__zu_layout_settings().keyTipsShown);
+    EXPECT_STREQ(zu_get_share_url(), "");
+    EXPECT_EQ(zu_bridge_settings().store_number, ZuBridgeSettings::defaults().store_number);
+    EXPECT_STREQ(zu_iap_backend()->name(), "sandbox");
+    EXPECT_STREQ(zu_get_touch_counter(nullptr), "1");
+    EXPECT_TRUE(zu_get_scene_stack_name_array().empty());
+    zu_shutdown();
+    EXPECT_EQ(g_hookRuns, 1) << "a hook runs in the run it was added to only";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Shutdown.h"
+
 #include <string>
 #include <vector>
 
@@ -89,7 +91,7 @@ void hookAddsAnother(void*) {
     zu_atexit(hookB, const_cast<char*>("late"));
 }
 
-TEST_F(ZuUtils, ExitHooksRunInOrderWhenTheDirectorShutsDown) {
+TEST_F(ZuUtils, ExitHooksRunInOrderAtShutdownAndNotBefore) {
     HookLog log;
     g_hookLog = &log;
     zu_atexit(hookA, const_cast<char*>("1"));
@@ -103,12 +105,16 @@ TEST_F(ZuUtils, ExitHooksRunInOrderWhenTheDirectorShutsDown) {
     touchEnd(1, 10, 10);
     EXPECT_TRUE(log.calls.empty());
     engine::Director::destroyInstance();
+    EXPECT_TRUE(log.calls.empty()) << "the director's end is not the program's";
+    engine::shutdown();
     EXPECT_EQ(log.calls, (std::vector<std::string>{"A:1", "B:2", "adder", "A:3", "B:late"}));
-    // A new director starts a new list.
+    // A new run starts a new list.
     log.calls.clear();
     zu_atexit(hookA, const_cast<char*>("again"));
-    engine::Director::destroyInstance();
+    zu_shutdown();
     EXPECT_EQ(log.calls, (std::vector<std::string>{"A:again"}));
+    zu_shutdown();
+    EXPECT_EQ(log.calls.size(), 1u) << "each hook runs once";
     g_hookLog = nullptr;
 }
 

@@ -8,19 +8,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZuContext.h"
 #include "ZuData.h"
 #include "ZuGbkTexts.h"
+#include "ZuMessage.h"
 #include "ZuRand.h"
 #include "ZuText.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
+
+// The INI files and switches of the framework's run.
+struct ZuIniState {
+    std::map<std::string, ZuIniFile> registry;
+    bool report = true;
+    float blurScale = 1.0f;
+    float blurRange = 0.0f;
+};
 
 namespace {
 
-std::map<std::string, ZuIniFile> g_registry;
-bool g_report = true;
-float g_blurScale = 1.0f;
-float g_blurRange = 0.0f;
+ZuIniState& st() { return zu_context().ini.get(); }
 const std::string g_empty;
 
 std::string trim(const std::string& s) {
@@ -58,11 +64,11 @@ std::string u8(const char* gbk) { return zu_gbk_to_utf8(gbk); }
 
 // A problem in a file's contents: shown while the switch is on (and then never again), logged always.
 void reportProblem(const char* gbkTitle, const std::string& utf8Text) {
-    if (!g_report) {
+    if (!st().report) {
         ENGINE_LOGW("zuveno", "ini: %s", utf8Text.c_str());
         return;
     }
-    g_report = false;
+    st().report = false;
     report(gbkTitle, utf8Text);
 }
 
@@ -71,7 +77,7 @@ std::string quoted(const std::string& line) { return "\"" + line + "\""; }
 }  // namespace
 
 bool zu_ini_load(const std::string& file) {
-    if (g_registry.count(file)) return false;
+    if (st().registry.count(file)) return false;
     int size = 0;
     char* data = zu_bin_load(file.c_str(), &size);
     if (!data) {
@@ -84,10 +90,10 @@ bool zu_ini_load(const std::string& file) {
         report(kZuGbkIniMustScramble, formatText(u8(kZuGbkIniMustScrambleName).c_str(), file.c_str()));
     } else if (__zu_is_encrypted(bytes, size)) {
         __zu_decrypt(bytes + kZuScrambleMagicLength, size - kZuScrambleMagicLength);
-        __zu_ini_parse(g_registry[file], bytes + kZuScrambleMagicLength, size - kZuScrambleMagicLength);
+        __zu_ini_parse(st().registry[file], bytes + kZuScrambleMagicLength, size - kZuScrambleMagicLength);
         scrambled = true;
     } else {
-        __zu_ini_parse(g_registry[file], bytes, size);
+        __zu_ini_parse(st().registry[file], bytes, size);
     }
     std::free(data);
     return scrambled;
@@ -139,11 +145,11 @@ void __zu_ini_parse(ZuIniFile& entry, const unsigned char* text, int length) {
 }
 
 const std::string& __zu_ini_load(const std::string& file, const std::string& section, const std::string& key) {
-    auto f = g_registry.find(file);
-    if (f == g_registry.end()) {
+    auto f = st().registry.find(file);
+    if (f == st().registry.end()) {
         zu_ini_load(file);
-        f = g_registry.find(file);
-        if (f == g_registry.end()) {
+        f = st().registry.find(file);
+        if (f == st().registry.end()) {
             report(kZuGbkIniNoData, formatText(u8(kZuGbkIniNoDataFile).c_str(), file.c_str()));
             return g_empty;
         }
@@ -208,14 +214,14 @@ float zu_get_ini_float_utf8_blur(const char* key, const char* section, const cha
 }
 
 void zu_set_blur_params(float scale, float range) {
-    g_blurScale = scale;
-    g_blurRange = range;
+    st().blurScale = scale;
+    st().blurRange = range;
 }
 
 float zu_blur_float(float x) {
-    if (g_blurScale == 1.0f && g_blurRange == 0.0f) return x;
-    float y = g_blurScale * x;
-    float a = (1 + g_blurRange) * y, b = (1 - g_blurRange) * y;
+    if (st().blurScale == 1.0f && st().blurRange == 0.0f) return x;
+    float y = st().blurScale * x;
+    float a = (1 + st().blurRange) * y, b = (1 - st().blurRange) * y;
     float lo = std::min(a, b), hi = std::max(a, b);
     // The seed is the integer part of hi * 123456, wrapped into 32 bits (huge values included).
     double seed = std::trunc(double(hi) * 123456.0);
@@ -234,9 +240,4 @@ int zu_blur_int(int n) {
     return int(f);
 }
 
-void __zu_ini_reset() {
-    g_registry.clear();
-    g_report = true;
-    g_blurScale = 1.0f;
-    g_blurRange = 0.0f;
-}
+void __zu_ini_reset() { zu_context().ini.reset(); }

@@ -3,21 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ZuContext.h"
+#include "ZuExitHooks.h"
 #include "ZuGbkTexts.h"
 #include "ZuLayout.h"
-#include "ZuPlatform.h"
+#include "ZuMessage.h"
+#include "ZuScene.h"
 #include "ZuServices.h"
-#include "ZuUtils.h"
+#include "bridge/ZuAds.h"
+#include "bridge/ZuPlatform.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Shutdown.h"
 #include "engine/render/Texture2D.h"
 
 bool s_zu_init_called = false;
 
 namespace {
-bool g_initOnce = false;
-
 // A C library without multi-byte support in its formatter would mangle the framework's GBK
 // texts; this catches it at start.
 void checkCharacterSet() {
@@ -35,12 +38,12 @@ void MyScheduler::update(float dt) {
 }
 
 void zu_init() {
-    if (g_initOnce) return;
+    if (zu_context().initDone) return;
     checkCharacterSet();
     // Effects live under music/; the first one played loads the audio engine.
     if (!zu_isApkUsingExtention()) __zu_service_play_effect("music/nothing2play.wav");
     s_zu_init_called = true;
-    g_initOnce = true;
+    zu_context().initDone = true;
 
     engine::Director* director = engine::Director::getInstance();
     auto* scheduler = new MyScheduler();
@@ -60,6 +63,30 @@ void zu_init() {
 }
 
 void __zu_init_reset() {
-    g_initOnce = false;
+    zu_context().initDone = false;
     s_zu_init_called = false;
+}
+
+void zu_shutdown() {
+    ZuContext& c = zu_context();
+    // The hooks first, while the store, the director and the caches they use are still there.
+    c.hooks->runAll();
+    // Then each part back to program start, in the order the context lists them.
+    c.scenes.reset();
+    c.particles.reset();
+    c.menu.reset();
+    c.scissor.reset();
+    c.sheets.reset();
+    c.fonts.reset();
+    c.layout.reset();
+    c.ini.reset();
+    c.ads.reset();
+    c.share.reset();
+    c.identity.reset();
+    c.store.reset();
+    c.rand.reset();
+    __zu_context_destroy();
+    s_zu_init_called = false;
+    g_last_scene_created_file = nullptr;
+    g_last_scene_created_fileline = 0;
 }

@@ -3,15 +3,24 @@
 // any number of times (every layout query and screen change does); only the first call works.
 #include "engine/core/Scheduler.h"
 
-// True once zu_init() has run in this process.
+// True once zu_init() has run in this run of the framework.
 extern bool s_zu_init_called;
 
 // The character-set self-check, the audio warm-up, the frame-time clamp, the ad start-up, the
-// layout constants and the usage report, once per process.
+// layout constants and the usage report, once per run.
 void zu_init();
 // Forgets that zu_init() ran, so that the next call initialises again (tests; a restarted
 // framework on a fresh director).
 void __zu_init_reset();
+
+// Ends the framework's run: runs the exit hooks (the game saves its records there), then puts
+// every part of the framework back to its program-start state, in this order: scene stack,
+// particle templates, sheet registry and positions, font corrections, layout, INI files, ads
+// and report, platform and identity settings, store back end, random generator, the context
+// (message-box clock, version check, touch counter, log switch, zu_init's flag) and the last
+// scene-change position. The engine's services are still up while it runs: engine::shutdown()
+// calls it first whenever a framework context exists. A second call does nothing new.
+void zu_shutdown();
 
 // A frame longer than this runs as one normal frame instead.
 constexpr float kZuMaxFrameTime = 0.2f;

@@ -3,13 +3,16 @@
 #include <cstring>
 #include <map>
 
+#include "ZuContext.h"
 #include "engine/base/Json.h"
 
+// The per-font anchor corrections of the framework's run.
+struct ZuFontState {
+    std::map<std::string, float> deltas;
+};
+
 namespace {
-std::map<std::string, float>& deltas() {
-    static std::map<std::string, float> d;
-    return d;
-}
+std::map<std::string, float>& deltas() { return zu_context().fonts.get().deltas; }
 }  // namespace
 
 void zu_setFNTanchorDeltaY(const char* key, float delta) {
@@ -32,7 +35,7 @@ float zu_getFNTanchorDeltaY(const char* fntFile) {
     return best ? best->second : 0;
 }
 
-void __zu_fnt_deltas_reset() { deltas().clear(); }
+void __zu_fnt_deltas_reset() { zu_context().fonts.reset(); }
 
 ZuLabelBMFont* ZuLabelBMFont::_create(const char* text, const char* fntFile, float width,
                                       engine::TextAlignment alignment, const engine::Vec2& imageOffset) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZuContext.h"
 #include "ZuGbkTexts.h"
 #include "ZuInit.h"
+#include "ZuKeyTips.h"
+#include "ZuMessage.h"
 #include "ZuPlist.h"
-#include "ZuUtils.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 
@@ -17,7 +19,7 @@ using engine::Vec2;
 
 namespace {
 
-ZuLayoutSettings g_settings;
+ZuLayoutSettings& settings() { return zu_context().layout.get(); }
 
 // The statements a program must run before laying out, as the messages quote them.
 constexpr const char* kSetFrameSizeCall =
@@ -70,8 +72,8 @@ void setAnchor(Node* node, float ax, float ay) {
 
 }  // namespace
 
-ZuLayoutSettings& __zu_layout_settings() { return g_settings; }
-void __zu_layout_settings_reset() { g_settings = ZuLayoutSettings(); }
+ZuLayoutSettings& __zu_layout_settings() { return settings(); }
+void __zu_layout_settings_reset() { zu_context().layout.reset(); }
 
 // --- engine queries ---------------------------------------------------------------------------
 
@@ -121,35 +123,35 @@ void zu_set_portrait(bool) {}
 // --- settings -----------------------------------------------------------------------------------
 
 void zu_set_content_rect(float x, float y, float width, float height) {
-    g_settings.contentX = x;
-    g_settings.contentY = y;
-    g_settings.contentWidth = width;
-    g_settings.contentHeight = height;
+    settings().contentX = x;
+    settings().contentY = y;
+    settings().contentWidth = width;
+    settings().contentHeight = height;
 }
 
 Rect zu_get_content_rect() {
-    return Rect(g_settings.contentX, g_settings.contentY, g_settings.contentWidth, g_settings.contentHeight);
+    return Rect(settings().contentX, settings().contentY, settings().contentWidth, settings().contentHeight);
 }
 
 void zu_set_max_pos_size(float width, float height) {
-    g_settings.maxPosWidth = width;
-    g_settings.maxPosHeight = height;
-    g_settings.autoMaxPosSize = false;
+    settings().maxPosWidth = width;
+    settings().maxPosHeight = height;
+    settings().autoMaxPosSize = false;
 }
 
-void zu_use_old_pos_rect() { g_settings.oldPosRect = true; }
+void zu_use_old_pos_rect() { settings().oldPosRect = true; }
 
 void zu_set_auto_max_pos_size() {
-    if (!g_settings.autoMaxPosSize) return;
+    if (!settings().autoMaxPosSize) return;
     zu_design_size();
     Size v = view()->getVisibleSize();
-    g_settings.maxPosWidth = v.width;
-    g_settings.maxPosHeight = v.height;
+    settings().maxPosWidth = v.width;
+    settings().maxPosHeight = v.height;
 }
 
 void zu_content_size_pos_init() {
     Size d = zu_design_size();
-    ZuLayoutSettings& s = g_settings;
+    ZuLayoutSettings& s = settings();
     if (s.contentX == -1 && s.contentY == -1 && s.contentWidth == -1 && s.contentHeight == -1) {
         if (d.width == 768 && d.height == 1280) {
             zu_set_content_rect(24, 0, 720, s.oldPosRect ? 934 : 1024);
@@ -162,20 +164,20 @@ void zu_content_size_pos_init() {
     zu_set_auto_max_pos_size();
 }
 
-void __zu_ad_set_height_in_win_size(float pixels) { g_settings.bannerHeightInWin = pixels; }
+void __zu_ad_set_height_in_win_size(float pixels) { settings().bannerHeightInWin = pixels; }
 
 float __zu_ad_get_height_in_win_size() {
-    if (g_settings.bannerHeightInWin != 0) return g_settings.bannerHeightInWin;
+    if (settings().bannerHeightInWin != 0) return settings().bannerHeightInWin;
     return zu_frame_size().height == 1024 ? 90.0f : 100.0f;
 }
 
-void zu_ad_disable() { g_settings.adsEnabled = false; }
+void zu_ad_disable() { settings().adsEnabled = false; }
 
 // --- the position area ------------------------------------------------------------------------
 
 Size zu_pos_size() {
     Size v = zu_view_size();
-    return Size(std::min(v.width, g_settings.maxPosWidth), std::min(v.height, g_settings.maxPosHeight));
+    return Size(std::min(v.width, settings().maxPosWidth), std::min(v.height, settings().maxPosHeight));
 }
 
 float zu_pos_width() { return zu_pos_size().width; }
@@ -185,14 +187,14 @@ Vec2 zu_pos_origin() {
     Size v = zu_view_size();
     float h = v.height;
     if (zu_key_tips_is_showing()) h -= __zu_ad_get_height_in_win_size() / zu_frame_size().height * v.height;
-    float mw = g_settings.maxPosWidth, mh = g_settings.maxPosHeight;
+    float mw = settings().maxPosWidth, mh = settings().maxPosHeight;
     float ox = v.width > mw ? (v.width - mw) * 0.5f : 0.0f;
     float oy = h > mh ? (h - mh) * 0.5f : 0.0f;
     return zu_view_origin() + Vec2(ox, oy);
 }
 
 Vec2 zu_pos(double x, double y) {
-    const ZuLayoutSettings& s = g_settings;
+    const ZuLayoutSettings& s = settings();
     Size ps = zu_pos_size();
     Vec2 po = zu_pos_origin();
     double rx = x - double(s.contentX), ry = y - double(s.contentY);

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "ZuContext.h"
+#include "ZuGbkTexts.h"
 #include "ZuInit.h"
 #include "ZuLayout.h"
+#include "ZuMessage.h"
 #include "ZuPlist.h"
 #include "ZuScrollView.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
@@ -18,17 +20,23 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kMissingFrame =
-    "\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal\xcd\xbc\xcf\xf1\xd5\xd2\xb2\xbb\xb5\xbd: %s\xa1\xa3";
 
-struct Pending {
-    const char* file = nullptr;
-    int line = 0;
-    const char* text = nullptr;
-    ZuMenuHandler callback = nullptr;
+}  // namespace
+
+// The menus' part of the framework's run.
+struct ZuMenuState {
+    struct Pending {
+        const char* file = nullptr;
+        int line = 0;
+        const char* text = nullptr;
+        ZuMenuHandler callback = nullptr;
+    };
+    Pending pending;
+    Node* newestScene = nullptr;  // compared, never dereferenced after its screen is gone
 };
-Pending g_pending;
-Node* g_newestScene = nullptr;  // compared, never dereferenced after its screen is gone
+
+namespace {
+ZuMenuState& st() { return zu_context().menu.get(); }
 
 Node* rootOf(Node* n) {
     while (n && n->getParent()) n = n->getParent();
@@ -38,12 +46,12 @@ Node* rootOf(Node* n) {
 }  // namespace
 
 ZuMenuHandler menu_new_selector(const char* file, int line, const char* text, ZuMenuHandler callback) {
-    g_pending = Pending{file, line, text, callback};
+    st().pending = ZuMenuState::Pending{file, line, text, callback};
     return callback;
 }
 
-void zu_setNewestSceneForMenu(Node* scene) { g_newestScene = scene; }
-Node* zu_getNewestSceneForMenu() { return g_newestScene; }
+void zu_setNewestSceneForMenu(Node* scene) { st().newestScene = scene; }
+Node* zu_getNewestSceneForMenu() { return st().newestScene; }
 
 // ----- item ----------------------------------------------------------------------------------
 
@@ -59,9 +67,9 @@ ZuMenuItemSprite* ZuMenuItemSprite::create(Node* normal, Node* selected, Node* d
 
 void ZuMenuItemSprite::activate() {
     Node* root = rootOf(this);
-    if (!g_newestScene) {
-        g_newestScene = root;
-    } else if (root != g_newestScene) {
+    if (!st().newestScene) {
+        st().newestScene = root;
+    } else if (root != st().newestScene) {
         return;  // a button of a screen being left, or of one kept below
     }
     engine::MenuItemSprite::activate();
@@ -85,7 +93,7 @@ ZuMenu* ZuMenu::create(const char* sheet, const char* normal, const char* select
     for (int i = 0; i < 3; ++i) {
         images[i] = engine::Sprite::createWithSpriteFrameName(names[i]);
         if (!images[i]) {
-            zu_msg_gbk("", kMissingFrame, names[i]);
+            zu_msg_gbk("", kZuGbkMissingFrame, names[i]);
             engine::Director::getInstance()->end();
             return nullptr;
         }
@@ -93,12 +101,12 @@ ZuMenu* ZuMenu::create(const char* sheet, const char* normal, const char* select
     ZuMenuItemSprite* item =
         ZuMenuItemSprite::create(images[0], images[1], images[2], [menu](engine::Ref* sender) { menu->clicked(sender); });
 
-    menu->callback_ = g_pending.callback;
-    menu->selectorText_ = g_pending.text ? g_pending.text : "";
-    menu->file_ = g_pending.file ? g_pending.file : "";
-    menu->line_ = g_pending.line;
+    menu->callback_ = st().pending.callback;
+    menu->selectorText_ = st().pending.text ? st().pending.text : "";
+    menu->file_ = st().pending.file ? st().pending.file : "";
+    menu->line_ = st().pending.line;
     menu->target_ = target;
-    g_pending.callback = nullptr;
+    st().pending.callback = nullptr;
     if (!menu->callback_ && callback) {
         ENGINE_LOGW("zumenu", "button %s created without menu_new_selector: it will do nothing", normal);
     }

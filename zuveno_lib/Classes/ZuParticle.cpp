@@ -3,14 +3,20 @@
 #include <map>
 #include <string>
 
-#include "ZuUtils.h"
+#include "ZuContext.h"
+#include "ZuExitHooks.h"
+
+// The particle templates of the framework's run.
+struct ZuParticleState {
+    std::map<std::string, engine::ParticleSystem*> templates;  // retained
+    bool hooked = false;
+    ~ZuParticleState() {
+        for (auto& kv : templates) kv.second->release();
+    }
+};
 
 namespace {
-std::map<std::string, engine::ParticleSystem*>& templates() {
-    static std::map<std::string, engine::ParticleSystem*> t;  // retained
-    return t;
-}
-bool g_hooked = false;
+std::map<std::string, engine::ParticleSystem*>& templates() { return zu_context().particles.get().templates; }
 }  // namespace
 
 ZuCCParticleSystemQuad* ZuCCParticleSystemQuad::createWithTotalParticles(int count) {
@@ -23,10 +29,7 @@ ZuCCParticleSystemQuad* ZuCCParticleSystemQuad::createWithTotalParticles(int cou
     return p;
 }
 
-void __zu_particle_templates_reset() {
-    for (auto& kv : templates()) kv.second->release();
-    templates().clear();
-}
+void __zu_particle_templates_reset() { zu_context().particles.reset(); }
 
 void zu_particle_add(const char* file) {
     if (!file || templates().count(file)) return;
@@ -34,8 +37,8 @@ void zu_particle_add(const char* file) {
     if (!system) return;
     system->retain();
     templates()[file] = system;
-    if (!g_hooked) {
-        g_hooked = true;
+    if (!zu_context().particles.get().hooked) {
+        zu_context().particles.get().hooked = true;
         zu_atexit([](void*) { __zu_particle_templates_reset(); }, nullptr);
     }
 }

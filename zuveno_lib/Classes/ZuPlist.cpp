@@ -6,7 +6,10 @@
 #include <map>
 #include <set>
 
-#include "ZuUtils.h"
+#include "ZuContext.h"
+#include "ZuExitHooks.h"
+#include "ZuGbkTexts.h"
+#include "ZuMessage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -27,27 +30,27 @@ using engine::Vec2;
 
 namespace {
 
-// GBK texts of the registry's messages.
-constexpr const char* kRegDuplicateHead =
-    "\xb5\xf7\xd3\xc3zu_reg_plist()\xca\xb1\xa3\xac\xb3\xf6\xcf\xd6\xc1\xcb\xb4\xf3\xce\xca\xcc\xe2, plist=";
-constexpr const char* kRegDuplicateIn = "\xd2\xd1\xb4\xe6\xd4\xda\xd3\xda";  // "already in"
-constexpr const char* kSameNameOtherSheet =
-    "ERROR\xa3\xba\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6\xcf\xe0\xcd\xacSpriteName\xa3\xac\xb2\xbb\xcd\xac\xb5\xc4plist"
-    "\xa1\xa3sprite1 %s, plist1 %s, plist2 %s";
-constexpr const char* kFormat3Unsupported =
-    "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6 \xb2\xbb\xd6\xa7\xb3\xd6 plist \xb8\xf1\xca\xbd format==3, %s"
-    "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6";
 
-struct Registry {
-    std::set<std::string> registered;
-    std::map<std::string, std::string> owner;  // frame name (plain and "1") -> sheet
-    bool duplicateCheck = true;
+}  // namespace
+
+// The sheets' part of the framework's run: the registry, the positions of the loaded sheets
+// and the cache of whole resource files.
+struct ZuSheetState {
+    struct Registry {
+        std::set<std::string> registered;
+        std::map<std::string, std::string> owner;  // frame name (plain and "1") -> sheet
+        bool duplicateCheck = true;
+    };
+    Registry registry;
+    ZuPositionsOfPlist* positions = nullptr;  // owned
+    std::map<std::string, ZuFileCache> fileCache;
+    bool fileCacheHooked = false;
+    ~ZuSheetState();
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
+namespace {
+using Registry = ZuSheetState::Registry;
+Registry& registry() { return zu_context().sheets.get().registry; }
 
 // Expands `name` into file names: itself when first or last is -1, otherwise a printf format
 // with one integer conversion for first..last. Names longer than 511 characters are dropped.
@@ -109,7 +112,7 @@ void zu_reg_plist(const char* name, int first, int last) {
             for (const std::string& key : {kv.first, kv.first + "1"}) {
                 auto it = r.owner.find(key);
                 if (it != r.owner.end()) {
-                    std::string text = std::string(kRegDuplicateHead) + file + ", png=" + key + kRegDuplicateIn + it->second;
+                    std::string text = std::string(kZuGbkRegDuplicateHead) + file + ", png=" + key + kZuGbkRegDuplicateIn + it->second;
                     zu_msg_gbk("", "%s", text.c_str());
                     return;
                 }
@@ -144,10 +147,7 @@ struct ZuPositionsOfPlist::Impl {
 };
 
 namespace {
-ZuPositionsOfPlist*& sharedPositions() {
-    static ZuPositionsOfPlist* p = nullptr;
-    return p;
-}
+ZuPositionsOfPlist*& sharedPositions() { return zu_context().sheets.get().positions; }
 }  // namespace
 
 ZuPositionsOfPlist::ZuPositionsOfPlist() : impl_(new Impl()) {}
@@ -222,7 +222,7 @@ void ZuPositionsOfPlist::addPng1s(const char* sheet, const ValueMap& contents, e
             source = Size(static_cast<float>(std::abs(engine::valueAt(d, "originalWidth").asInt())),
                           static_cast<float>(std::abs(engine::valueAt(d, "originalHeight").asInt())));
         } else if (format == 3) {
-            zu_msg_gbk("", kFormat3Unsupported, sheet);
+            zu_msg_gbk("", kZuGbkFormat3Unsupported, sheet);
             engine::Director::getInstance()->end();
             return;
         }
@@ -240,7 +240,7 @@ void ZuPositionsOfPlist::addPng1s(const char* sheet, const ValueMap& contents, e
             for (const std::string& name : {k, k1}) {
                 auto it = impl_->owners.find(name);
                 if (it != impl_->owners.end() && it->second != sheet) {
-                    zu_msg_gbk("", kSameNameOtherSheet, name.c_str(), sheet, it->second.c_str());
+                    zu_msg_gbk("", kZuGbkSameNameOtherSheet, name.c_str(), sheet, it->second.c_str());
                     engine::Director::getInstance()->end();
                     return;
                 }
@@ -310,22 +310,24 @@ void zu_plist_remove_unused_png1() {
 
 // ----- resource file cache -------------------------------------------------------------------
 
-namespace {
-std::map<std::string, ZuFileCache>& fileCache() {
-    static std::map<std::string, ZuFileCache> c;
-    return c;
+ZuSheetState::~ZuSheetState() {
+    delete positions;
+    for (auto& kv : fileCache) std::free(kv.second.data);
 }
-bool g_fileCacheHooked = false;
+
+namespace {
+std::map<std::string, ZuFileCache>& fileCache() { return zu_context().sheets.get().fileCache; }
 
 void freeFileCache(void*) {
     for (auto& kv : fileCache()) std::free(kv.second.data);
     fileCache().clear();
+    zu_context().sheets.get().fileCacheHooked = false;
 }
 }  // namespace
 
 ZuFileCache zu_get_resource_file_cache(const char* name) {
-    if (!g_fileCacheHooked) {
-        g_fileCacheHooked = true;
+    if (!zu_context().sheets.get().fileCacheHooked) {
+        zu_context().sheets.get().fileCacheHooked = true;
         zu_atexit(freeFileCache, nullptr);
     }
     std::string key = name ? name : "";

@@ -50,6 +50,7 @@ public:
     bool isLoaded(const std::string& sheet) const;
 
 private:
+    friend struct ZuSheetState;  // the framework's run owns the instance
     struct Impl;
     ZuPositionsOfPlist();
     ~ZuPositionsOfPlist();

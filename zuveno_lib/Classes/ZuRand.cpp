@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ZuContext.h"
 #include "engine/base/Clock.h"
-#include "engine/platform/LaunchOptions.h"
 
 namespace {
 
@@ -38,11 +38,22 @@ int toThousandths(float x) {
     return int(v);
 }
 
-RandState g_state;
-RandState g_saved;
-uint32_t g_clockSeedings = 0;
+// A test's clock: a seam, not part of a run.
 std::function<int64_t()> g_nowSource;
 
+}  // namespace
+
+// The generator's part of the framework's run.
+struct ZuRandState {
+    RandState state;
+    RandState saved;              // zu_save_rand_seed's slot
+    uint32_t clockSeedings = 0;   // zu_srand_now calls so far
+    bool hasFixedSeed = false;
+    uint64_t fixedSeed = 0;
+};
+
+namespace {
+ZuRandState& st() { return zu_context().rand.get(); }
 }  // namespace
 
 int64_t zu_now() {
@@ -55,10 +66,11 @@ double zu_now_sec() { return double(zu_now()) / 1000000.0; }
 void __zu_set_now_source(std::function<int64_t()> source) { g_nowSource = std::move(source); }
 
 void zu_srand(uint32_t seed) {
-    g_state.table[0] = seed;
-    for (int i = 1; i < kDegree; ++i) g_state.table[i] = g_state.table[i - 1] * kMultiplier + kIncrement;
-    g_state.front = kSeparation;
-    g_state.rear = 0;
+    RandState& g = st().state;
+    g.table[0] = seed;
+    for (int i = 1; i < kDegree; ++i) g.table[i] = g.table[i - 1] * kMultiplier + kIncrement;
+    g.front = kSeparation;
+    g.rear = 0;
 }
 
 uint32_t zu_fixed_seed(uint64_t seed, uint32_t k) {
@@ -71,23 +83,29 @@ uint32_t zu_fixed_seed(uint64_t seed, uint32_t k) {
     return static_cast<uint32_t>(z) & 0x7FFFFFFFu;
 }
 
+void zu_rand_fix_seed(uint64_t seed) {
+    st().hasFixedSeed = true;
+    st().fixedSeed = seed;
+}
+
 void zu_srand_now() {
-    const engine::LaunchOptions& options = engine::LaunchOptions::current();
-    uint32_t k = g_clockSeedings++;
-    if (options.hasSeed) {
-        zu_srand(zu_fixed_seed(options.seed, k));
+    ZuRandState& r = st();
+    uint32_t k = r.clockSeedings++;
+    if (r.hasFixedSeed) {
+        zu_srand(zu_fixed_seed(r.fixedSeed, k));
     } else {
         zu_srand(uint32_t(uint64_t(zu_now()) & 0x7FFFFFFFu));
     }
 }
 
 uint32_t zu_rand() {
-    uint32_t sum = g_state.table[g_state.front] + g_state.table[g_state.rear];
-    g_state.table[g_state.front] = sum;
-    ++g_state.front;
-    ++g_state.rear;
-    if (g_state.front >= kDegree) g_state.front = 0;
-    else if (g_state.rear >= kDegree) g_state.rear = 0;
+    RandState& g = st().state;
+    uint32_t sum = g.table[g.front] + g.table[g.rear];
+    g.table[g.front] = sum;
+    ++g.front;
+    ++g.rear;
+    if (g.front >= kDegree) g.front = 0;
+    else if (g.rear >= kDegree) g.rear = 0;
     return sum >> 1;
 }
 
@@ -109,23 +127,20 @@ float zu_rand_float(float a, float b) {
     return r;
 }
 
-void zu_save_rand_seed() { g_saved = g_state; }
-void zu_restore_rand_seed() { g_state = g_saved; }
+void zu_save_rand_seed() { st().saved = st().state; }
+void zu_restore_rand_seed() { st().state = st().saved; }
 
-uint32_t __zu_rand_table(int i) { return i >= 0 && i < kDegree ? g_state.table[i] : 0; }
-int __zu_rand_front() { return g_state.front; }
-int __zu_rand_rear() { return g_state.rear; }
+uint32_t __zu_rand_table(int i) { return i >= 0 && i < kDegree ? st().state.table[i] : 0; }
+int __zu_rand_front() { return st().state.front; }
+int __zu_rand_rear() { return st().state.rear; }
 
 zu_rand_state_type zu_rand_state() {
     zu_rand_state_type s{};
-    std::memcpy(s.table, g_state.table, sizeof s.table);
-    s.front = g_state.front;
-    s.rear = g_state.rear;
+    const RandState& g = st().state;
+    std::memcpy(s.table, g.table, sizeof s.table);
+    s.front = g.front;
+    s.rear = g.rear;
     return s;
 }
 
-void zu_rand_reset() {
-    g_state = RandState();
-    g_saved = RandState();
-    g_clockSeedings = 0;
-}
+void zu_rand_reset() { zu_context().rand.reset(); }

@@ -13,10 +13,12 @@ double zu_now_sec();
 void __zu_set_now_source(std::function<int64_t()> source);
 
 void zu_srand(uint32_t seed);
-// Seeds from the low 31 bits of zu_now() or, when the program was given a fixed seed
-// (--seed N), from that seed: the k-th call of the process (k = 0 at launch) seeds
+// Seeds from the low 31 bits of zu_now() or, once the run's seed is fixed (zu_rand_fix_seed,
+// the program's --seed N), from that seed: the k-th call of the run (k = 0 at launch) seeds
 // zu_fixed_seed(N, k), so that a whole run is reproducible.
 void zu_srand_now();
+// Fixes the seed of the run for zu_srand_now (until zu_rand_reset).
+void zu_rand_fix_seed(uint64_t seed);
 // The seed of the k-th seeding of a run with the fixed seed `seed`: a 31-bit mix of both, so
 // that successive seedings lie as far apart as clock readings do.
 uint32_t zu_fixed_seed(uint64_t seed, uint32_t k);
@@ -40,6 +42,6 @@ struct zu_rand_state_type {
     int rear;
 };
 zu_rand_state_type zu_rand_state();
-// Puts the generator, its save slot and the count of clock seedings back to their state at
-// process start (tests that need a fresh process use this).
+// Puts the generator, its save slot, the count of clock seedings and the fixed seed back to
+// their state at process start (tests that need a fresh process use this).
 void zu_rand_reset();

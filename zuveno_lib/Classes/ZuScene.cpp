@@ -1,10 +1,14 @@
 #include "ZuScene.h"
 
+#include "ZuContext.h"
+#include "ZuExitHooks.h"
+#include "ZuGbkTexts.h"
 #include "ZuInit.h"
 #include "ZuLayout.h"
 #include "ZuMenu.h"
+#include "ZuMessage.h"
 #include "ZuScissorStack.h"
-#include "ZuUtils.h"
+#include "ZuVersion.h"
 #include "engine/core/Director.h"
 
 using engine::Director;
@@ -14,38 +18,30 @@ int g_last_scene_created_fileline = 0;
 
 namespace {
 
-// GBK texts of the stack's messages.
-constexpr const char* kPushLimit =
-    "\xb3\xa1\xbe\xb0\xd2\xd1\xb4\xef" "12\xb8\xf6\xa3\xac\xb2\xbb\xc4\xdc\xd4\xd9\xd1\xb9\xc8\xeb\xc1\xcb\xa1\xa3";
-constexpr const char* kCannotReplace = "\xb2\xbb\xc4\xdc\xcc\xe6\xbb\xbb\xce\xaa";
-constexpr const char* kCannotPush = "\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb";
-constexpr const char* kAlreadyBelow = ", \xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3";
-constexpr const char* kFatalTitle = "\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3";
-constexpr const char* kNotZuScene =
-    "\xb5\xb1\xc7\xb0\xb3\xa1\xbe\xb0\xb2\xbb\xca\xc7ZuScene*\xc0\xe0\xd0\xcd\xa3\xac\xc7\xeb\xbc\xec\xb2\xe9\xca\xc7"
-    "\xb7\xf1\xca\xc7\xd4\xda\xbb\xbb\xc6\xc1\xb9\xfd\xb3\xcc\xd6\xd0\xd3\xc3\xb6\xa8\xca\xb1\xc6\xf7\xbb\xbb\xc6\xc1";
-constexpr const char* kPopFailed =
-    "zu_pop_to()\xca\xa7\xb0\xdc\xa3\xac\xb2\xbb\xb4\xe6\xd4\xda\xb9\xa9\xb5\xaf\xd6\xc1\xb5\xc4\xb3\xa1\xbe\xb0";
-constexpr const char* kCannotPopTo = "\xb2\xbb\xc4\xdcpop\xb5\xbd";
-constexpr const char* kThenReplace = "\xba\xf3\xd4\xd9\xcc\xe6\xbb\xbb\xb3\xc9\xc8\xab\xd0\xc2\xb3\xa1\xbe\xb0";
-constexpr const char* kStackHead = "\xa1\xf1\xa1\xf1 \xcf\xd6\xd3\xd0\xb3\xa1\xbe\xb0\xd5\xbb\xa3\xba";
-constexpr const char* kStackTail = " \xa1\xf1\xa1\xf1";
-
 constexpr size_t kMaxEntries = 12;
 constexpr float kBackSlideDuration = 0.5f;
 constexpr float kBackSlideGap = 8.0f;
-
-std::vector<PUSH_INFO>& record() {
-    static std::vector<PUSH_INFO> r;
-    return r;
-}
-bool g_exitHookRegistered = false;
 
 void keep(PUSH_INFO& e, ZuScene* scene) {
     engine::safeRetain(scene);
     engine::safeRelease(e.scene);
     e.scene = scene;
 }
+
+}  // namespace
+
+// The scene stack's part of the framework's run: the record (each entry's scene retained).
+struct ZuSceneStackState {
+    std::vector<PUSH_INFO> record;
+    bool exitHookRegistered = false;
+    ~ZuSceneStackState() {
+        for (auto& e : record) keep(e, nullptr);
+    }
+};
+
+namespace {
+
+std::vector<PUSH_INFO>& record() { return zu_context().scenes.get().record; }
 
 void shutDown(engine::Scene* s) {
     if (!s) return;
@@ -66,12 +62,12 @@ bool recordStep(SLIDE_ARRAY kind, float duration, float gap, const std::string& 
     auto& r = record();
     size_t n = r.size();
     if (!replace && n >= kMaxEntries) {
-        zu_msg_gbk("", "%s", kPushLimit);
+        zu_msg_gbk("", "%s", kZuGbkPushLimit);
         return false;
     }
     for (size_t i = 0; i + 1 < n; ++i) {
         if (r[i].name == name) {
-            std::string text = std::string(replace ? kCannotReplace : kCannotPush) + name + kAlreadyBelow + "\r\n" +
+            std::string text = std::string(replace ? kZuGbkCannotReplace : kZuGbkCannotPush) + name + kZuGbkAlreadyBelow + "\r\n" +
                                zu_get_scene_stack_string();
             zu_msg_gbk("", "%s", text.c_str());
             return false;
@@ -79,7 +75,7 @@ bool recordStep(SLIDE_ARRAY kind, float duration, float gap, const std::string& 
     }
     auto* running = dynamic_cast<ZuScene*>(Director::getInstance()->getRunningScene());
     if (!running) {
-        zu_msg_gbk(kFatalTitle, "%s", kNotZuScene);
+        zu_msg_gbk(kZuGbkFatalTitle, "%s", kZuGbkNotZuScene);
         return false;
     }
     if (replace) {
@@ -163,8 +159,9 @@ ZuScene* zu_get_launch_scene(ZuSceneCreator creator) { return creator ? creator(
 void zu_set_first_scene_stack_item(ZuScene* scene) {
     auto& r = record();
     if (!r.empty() || !scene) return;
-    if (!g_exitHookRegistered) {
-        g_exitHookRegistered = true;
+    bool& registered = zu_context().scenes.get().exitHookRegistered;
+    if (!registered) {
+        registered = true;
         zu_atexit(exitHook, nullptr);
     }
     r.push_back(PUSH_INFO{SLIDE_NORMAL, 0, 0, nullptr, scene->getSceneName()});
@@ -209,7 +206,7 @@ void __zu_pop_to(const char* file, int line, const char* name, bool recreate, Zu
     const std::string stackText = zu_get_scene_stack_string();
     const std::string target = name ? name : "";
     if (!__zu_can_pop_to(name)) {
-        std::string text = std::string(kPopFailed) + target + "\r\n" + stackText;
+        std::string text = std::string(kZuGbkPopFailed) + target + "\r\n" + stackText;
         zu_msg_gbk("", "%s", text.c_str());
         return;
     }
@@ -231,7 +228,7 @@ void __zu_pop_to(const char* file, int line, const char* name, bool recreate, Zu
     if (replacement) {
         for (size_t i = 0; i + 1 < r.size(); ++i) {
             if (r[i].name == replacement->getSceneName()) {
-                std::string text = std::string(kCannotPopTo) + target + kThenReplace + replacement->getSceneName() +
+                std::string text = std::string(kZuGbkCannotPopTo) + target + kZuGbkThenReplace + replacement->getSceneName() +
                                    "\r\n" + stackText;
                 zu_msg_gbk("", "%s", text.c_str());
                 // The pops stand: the target comes back as it was kept.
@@ -325,13 +322,13 @@ engine::Layer* __zu_find_scene_in_statck(const char* name) {
 }
 
 std::string zu_get_scene_stack_string() {
-    std::string s = kStackHead;
+    std::string s = kZuGbkStackHead;
     auto& r = record();
     for (size_t i = 0; i < r.size(); ++i) {
         if (i) s += " > ";
         s += r[i].name;
     }
-    return s + kStackTail;
+    return s + kZuGbkStackTail;
 }
 
 std::vector<std::string> zu_get_scene_stack_name_array() {
@@ -342,10 +339,7 @@ std::vector<std::string> zu_get_scene_stack_name_array() {
 
 const std::vector<PUSH_INFO>& __zu_scene_stack() { return record(); }
 
-void __zu_scene_stack_reset() {
-    for (auto& e : record()) keep(e, nullptr);
-    record().clear();
-}
+void __zu_scene_stack_reset() { zu_context().scenes.reset(); }
 
 void zu_try_pop_scene(engine::Layer* layer) {
     Director* d = Director::getInstance();

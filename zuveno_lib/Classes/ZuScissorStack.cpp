@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ZuContext.h"
+#include "ZuExitHooks.h"
 #include "ZuLayout.h"
-#include "ZuUtils.h"
+#include "ZuMessage.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -12,20 +14,16 @@ using engine::Rect;
 using engine::Vec2;
 
 namespace {
-ZuScissorStack* g_stack = nullptr;
-
-void freeStack(void*) {
-    delete g_stack;
-    g_stack = nullptr;
-}
+void freeStack(void*) { zu_context().scissor.reset(); }
 }  // namespace
 
 ZuScissorStack* ZuScissorStack::shareZuScissorStack() {
-    if (!g_stack) {
-        g_stack = new ZuScissorStack();
+    ZuPart<ZuScissorStack>& part = zu_context().scissor;
+    if (!part.exists()) {
+        part.get();
         zu_atexit(freeStack, nullptr);
     }
-    return g_stack;
+    return &part.get();
 }
 
 void ZuScissorStack::push(engine::Node* node, float x, float y, float w, float h) {

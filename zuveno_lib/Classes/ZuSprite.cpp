@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "ZuGbkTexts.h"
 #include "ZuLayout.h"
+#include "ZuMessage.h"
 #include "ZuPlist.h"
-#include "ZuUtils.h"
 #include "engine/base/Json.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
@@ -14,12 +15,6 @@
 using engine::SpriteFrame;
 
 namespace {
-constexpr const char* kNameTooLong =
-    "\xd7\xb4\xcc\xac\xc3\xfb\xb3\xc6\xb3\xa4\xb6\xc8\xb2\xbb\xb6\xaf\xb3\xac\xb9\xfd" "31\xa1\xa3\n";
-constexpr const char* kInterleaved =
-    "\xb2\xbb\xc4\xdc\xbd\xbb\xb4\xed\xd7\xb4\xcc\xac\xd4\xf6\xbc\xd3\xd6\xa1\xa3\xac\xc8\xe7\xcf\xc8\xbc\xd3"
-    "a\xd7\xb4\xcc\xac\xa3\xac\xba\xf3\xbc\xd3" "b\xd7\xb4\xcc\xac\xa3\xac\xbd\xd3\xd7\xc5\xd3\xd6\xbc\xd3"
-    "a\xd7\xb4\xcc\xac\xa1\xa3";
 constexpr int kInitialCapacity = 32;
 constexpr float kDefaultDelay = 0.25f;
 }  // namespace
@@ -90,7 +85,7 @@ void ZuSprite::writeTreeFields(engine::JsonWriter& out) const {
 
 bool ZuSprite::checkName(const char* name) {
     if (name && std::strlen(name) > static_cast<size_t>(kMaxStateNameLength)) {
-        zu_msg_gbk("", "%s%s", kNameTooLong, name);
+        zu_msg_gbk("", "%s%s", kZuGbkNameTooLong, name);
         engine::Director::getInstance()->end();
         return false;
     }
@@ -124,7 +119,7 @@ void ZuSprite::__addState2(const char* file, int line, const char* text, const c
     if (used_ + 2 > static_cast<int>(table_.size())) table_.resize(table_.size() * 2);
     if (buildingName_ != name) {
         if (stateIndex_.count(name)) {
-            zu_msg_gbk("", "%s", kInterleaved);
+            zu_msg_gbk("", "%s", kZuGbkInterleaved);
             engine::Director::getInstance()->end();
             return;
         }

@@ -1,12 +1,18 @@
 #include "ZuStore.h"
 
+#include "ZuContext.h"
 #include "ZuInit.h"
+#include "ZuMessage.h"
 #include "ZuText.h"
-#include "ZuUtils.h"
 #include "engine/base/Log.h"
 
+// The store back end of the framework's run.
+struct ZuStoreState {
+    std::unique_ptr<ZuIAPBackend> backend;
+};
+
 namespace {
-std::unique_ptr<ZuIAPBackend> g_backend;
+std::unique_ptr<ZuIAPBackend>& backend() { return zu_context().store.get().backend; }
 
 bool keepsAsIs(wchar_t c) {
     return (c >= 32 && c <= 126) || c == 0x00A3 || c == 0x00A5 || c == 0x0440 || c == 0x20AC;
@@ -16,14 +22,14 @@ bool keepsAsIs(wchar_t c) {
 bool zu_is_have_iap() { return true; }
 
 ZuIAPBackend* zu_iap_backend() {
-    if (!g_backend) {
-        g_backend = __zu_platform_iap_backend();
-        ENGINE_LOGI("zuveno", "store: using the %s store", g_backend ? g_backend->name() : "(none)");
+    if (!backend()) {
+        backend() = __zu_platform_iap_backend();
+        ENGINE_LOGI("zuveno", "store: using the %s store", backend() ? backend()->name() : "(none)");
     }
-    return g_backend.get();
+    return backend().get();
 }
 
-void zu_iap_set_backend(std::unique_ptr<ZuIAPBackend> backend) { g_backend = std::move(backend); }
+void zu_iap_set_backend(std::unique_ptr<ZuIAPBackend> next) { backend() = std::move(next); }
 
 int zu_iap_purchase(std::string id, ZuIAPDelegate* delegate) {
     ZuIAPBackend* store = zu_iap_backend();

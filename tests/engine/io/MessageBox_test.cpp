@@ -15,7 +15,7 @@ class MessageBoxTest : public ::testing::Test {
 protected:
     void TearDown() override {
         MessageBox::clearShown();
-        MessageBox::setBackend(MessageBox::Backend::Headless);
+        MessageBox::setBackend(nullptr);
     }
 };
 }  // namespace
@@ -35,10 +35,21 @@ TEST_F(MessageBoxTest, HeadlessBoxesAreLoggedAndListedInOrder) {
     EXPECT_TRUE(MessageBox::shown().empty());
 }
 
+TEST_F(MessageBoxTest, EveryBoxReachesTheBackEndAfterTheList) {
+    auto recording = std::make_unique<RecordingMessageBoxBackend>();
+    RecordingMessageBoxBackend* boxes = recording.get();
+    MessageBox::setBackend(std::move(recording));
+    MessageBox::show("Share", "The picture is saved in /tmp/share.png");
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].title, "Share");
+    EXPECT_EQ(boxes->boxes[0].text, "The picture is saved in /tmp/share.png");
+    EXPECT_EQ(MessageBox::shown().size(), 1u);
+}
+
 TEST_F(MessageBoxTest, DesktopBoxNeverBlocksWithoutARealDisplay) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
-    MessageBox::setBackend(MessageBox::Backend::Desktop);
+    MessageBox::setBackend(std::make_unique<SdlMessageBoxBackend>());
     auto started = std::chrono::steady_clock::now();
     MessageBox::show("ERROR", "can't use app store on play store.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Keypad.h"
+#include "engine/io/MessageBox.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
@@ -90,6 +91,46 @@ TEST(DesktopWindow, InputAndWindowEventsReachTheGame) {
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(app.foreground, 1);
     Director::getInstance()->getKeypadDispatcher()->removeDelegate(&app);
+    Director::destroyInstance();
+}
+
+// Shows a scene and notes, each frame, the window's title and whether boxes have a back end.
+class TitleProbe : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->setDisplayStats(true);
+        Scene* s = Scene::create();
+        s->schedule(
+            [this](float) {
+                title = SDL_GetWindowTitle(SDL_GL_GetCurrentWindow());
+                boxesShown = MessageBox::getBackend() != nullptr;
+            },
+            0, "probe");
+        d->runWithScene(s);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    const char* windowTitle() const override { return "Probe"; }
+    std::string title;
+    bool boxesShown = false;
+};
+
+TEST(DesktopWindow, ShowsTheFrameRateWhenAskedAndBoxesWhileOpen) {
+    LaunchOptions o;
+    o.windowWidth = 384;
+    o.windowHeight = 640;
+    o.frames = 80;  // a little over a second at 60 frames a second
+    TitleProbe app;
+    {
+        DesktopWindow window(o);
+        ASSERT_EQ(window.run(app), 0);
+    }
+    EXPECT_NE(app.title.find(" fps)"), std::string::npos) << app.title;
+    EXPECT_EQ(app.title.rfind("Probe (", 0), 0u) << app.title << ": the application names its window";
+    EXPECT_TRUE(app.boxesShown) << "the window shows message boxes while it is open";
+    EXPECT_EQ(MessageBox::getBackend(), nullptr) << "and no more once it closed";
     Director::destroyInstance();
 }
 

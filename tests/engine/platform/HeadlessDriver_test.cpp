@@ -4,7 +4,9 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/WindowBackend.h"
 
 using namespace engine;
 
@@ -28,4 +30,11 @@ TEST(HeadlessDriverClock, TheWallClockMovesOneFrameTimePerFrameWhileTheDriverRun
     int64_t after = Clock::nowMicros();
     EXPECT_LE(std::llabs(after - Clock::systemMicros()), 1000) << "the system clock is back after the run";
     Director::destroyInstance();
+}
+
+TEST(WindowBackend, TheOptionsPickTheHeadlessDriverOrTheWindow) {
+    LaunchOptions headless;
+    headless.headless = true;
+    EXPECT_NE(dynamic_cast<HeadlessDriver*>(createWindowBackend(headless).get()), nullptr);
+    EXPECT_NE(dynamic_cast<DesktopWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
 }

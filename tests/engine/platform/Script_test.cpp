@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
 
@@ -51,12 +53,16 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
     }
 }
 
-TEST(LaunchOptions, ParsesTheHeadlessSwitches) {
-    const char* argv[] = {"berrywick", "--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d",
-                          "--script", "s.txt", "--tree", "t.json", "--render", "offscreen", "--window", "480x800"};
+TEST(LaunchOptions, ParsesTheHeadlessSwitchesAndHandsTheRestOnInOrder) {
+    const char* argv[] = {"berrywick", "--headless", "--frames", "120", "--levels", "3-4", "--seed", "7",
+                          "--data-dir", "/tmp/d", "--script", "s.txt", "--tree", "t.json", "--render",
+                          "offscreen", "--window", "480x800", "--set", "a=b", "--help"};
     LaunchOptions o;
+    std::vector<std::string> rest;
     std::string error;
-    ASSERT_TRUE(LaunchOptions::parse(16, argv, o, error)) << error;
+    ASSERT_TRUE(LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, o, rest, error)) << error;
+    EXPECT_EQ(rest, (std::vector<std::string>{"--levels", "3-4", "--set", "a=b", "--help"}));
+    EXPECT_EQ(o.programName, "berrywick");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_TRUE(o.hasSeed);
@@ -76,12 +82,12 @@ TEST(LaunchOptions, RejectsBadValues) {
         {{"b", "--frames"}, "--frames needs a value"},
         {{"b", "--render", "gpu"}, "--render: expected null or offscreen, got gpu"},
         {{"b", "--window", "10x10"}, "--window: expected WIDTHxHEIGHT, got 10x10"},
-        {{"b", "--bogus"}, "unknown argument: --bogus"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
+        std::vector<std::string> rest;
         std::string error;
-        EXPECT_FALSE(LaunchOptions::parse(static_cast<int>(c.argv.size()), c.argv.data(), o, error));
+        EXPECT_FALSE(LaunchOptions::parse(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error));
         EXPECT_EQ(error, c.error);
     }
 }

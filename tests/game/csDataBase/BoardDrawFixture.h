@@ -52,7 +52,7 @@ protected:
         useGameSheets();
         gametest::restartGenerator();
         __zu_set_now_source([] { return 1700000000LL * 1000000; });
-        engine::MessageBox::setBackend(engine::MessageBox::Backend::Headless);
+        engine::MessageBox::setBackend(nullptr);
         engine::MessageBox::clearShown();
         savedCentre_ = POS::shareOb();
         POS::shareOb() = engine::Vec2(384, 440);

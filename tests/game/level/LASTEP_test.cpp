@@ -285,6 +285,55 @@ TEST_F(History, PassAtTheFirstLevelPullsItsNeighbour) {
     EXPECT_EQ(t[at(0, 0, 1)], 98u | (1u << 12));
 }
 
+// 255 is the stored "no value" marker: no count of moves. Averaged in, it drags a pass near an
+// unknown level to about a hundred moves and turns the unknown neighbour into a bogus value.
+TEST_F(History, NoValueMarkersAreNeverAveragedIn) {
+    uint32_t* t = shareTstep();
+    csGD gd;
+    gd.kind = csGD::kindFood;
+    gd.subKind = 4;
+    gd.moves = 30;
+    _sk_type pass;
+    pass.passed = 1;
+    pass.value = 30;
+    const struct {
+        unsigned level;
+        uint32_t below, self, above;  // the row before the pass
+        uint32_t belowAfter, selfAfter, aboveAfter;
+    } cases[] = {
+        // a known entry of 30 between two markers: the pass is the blend of the two passes alone
+        {50, 255, 30, 255, 255, 30, 255},
+        // an unknown entry: the pass value itself, smoothed with the one known neighbour, which
+        // the same weights (0.1 : 0.8) pull toward it
+        {50, 40, 255, 255, 38, 31, 255},
+        {50, 255, 255, 20, 255, 29, 22},
+        // the row's ends compare with their one neighbour only when it has a value
+        {0, 0, 30, 255, 0, 30, 255},
+        {199, 255, 30, 0, 255, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ": " << c.below << " " << c.self << " " << c.above);
+        gd.level = c.level;
+        const int i = at(2, 4, static_cast<int>(c.level));
+        if (c.level > 0) t[i - 1] = c.below;
+        t[i] = c.self;
+        if (c.level < 199) t[i + 1] = c.above;
+        gd.setSkByGb(gd.gbKey(), pass);
+        EXPECT_EQ(t[i], c.selfAfter | (1u << 13));
+        if (c.level > 0) EXPECT_EQ(t[i - 1], c.belowAfter);
+        if (c.level < 199) EXPECT_EQ(t[i + 1], c.aboveAfter);
+    }
+
+    // A failure on an unknown entry records the budget, not the mean of 255 and the budget.
+    gd.level = 60;
+    t[at(2, 4, 60)] = 255;
+    gd.reset_gd();
+    const _sk_type read = gd.adapt_moves();
+    EXPECT_EQ(gd.moves, 30u) << "no value leaves the generator's budget";
+    gd.setSkByGb(gd.gbKey(), gd.sk_result(false, 0, read));
+    EXPECT_EQ(t[at(2, 4, 60)], 30u | (1u << 12));
+}
+
 TEST_F(History, ResultsCountAssistsAndBoughtMoves) {
     csGD gd;
     gd.level = 100;
@@ -312,7 +361,7 @@ TEST_F(History, ValuesNeverSpillIntoTheFlagBits) {
     gd.level = 120;
     gd.kind = csGD::kindBoss;
     gd.subKind = 3;
-    gd.moves = 80;
+    gd.moves = 100000;
     _sk_type fail;
     fail.value = 100000;
     gd.setSkByGb(gd.gbKey(), fail);

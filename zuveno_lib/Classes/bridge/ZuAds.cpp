@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "ZuContext.h"
+#include "ZuVersion.h"
 #include "bridge/ZuBridgeFramework.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "bridge/ZuPlatform.h"
@@ -33,17 +35,21 @@ struct RunState {
     bool warnedNoServer = false;
     std::vector<ZuHouseAd> houseAds;
 };
-RunState& run() {
-    static RunState s;
-    return s;
-}
+}  // namespace
+
+// The ads' part of the framework's run: the run's timing and house ads, the liveness token of
+// the report's requests (pending answers die with it) and the shared answer receiver.
+struct ZuAdRunState {
+    RunState run;
+    engine::HttpOwner owner;
+    engine::RefPtr<ZuHttpManager> manager;
+};
+
+namespace {
+ZuAdRunState& st() { return zu_context().ads.get(); }
+RunState& run() { return st().run; }
 
 long long now() { return zu_now(); }
-
-ZuHttpTransport& transport() {
-    static ZuHttpTransport t;
-    return t;
-}
 
 // A whole decimal int ("-12", "40"); anything else (empty, "4x", "99999999999") is refused.
 bool parseInt(const std::string& text, int& out) {
@@ -88,10 +94,7 @@ std::string tripleEncode(const std::string& word) {
 }
 
 // Completions for a report die with the ads' owner token, never with a dangling target.
-engine::HttpOwner& httpOwner() {
-    static engine::HttpOwner owner;
-    return owner;
-}
+engine::HttpOwner& httpOwner() { return st().owner; }
 
 void sendThroughEngine(const std::string& url, const std::string& body, int timeoutMs,
                        std::function<void(const ZuHttpReply&)> done) {
@@ -117,7 +120,7 @@ void sendThroughEngine(const std::string& url, const std::string& body, int time
 // --- start-up ------------------------------------------------------------------------------
 
 void call_zu_callback() {
-    static bool called = false;
+    bool& called = zu_context().callbackDone;
     if (called) return;
     called = true;
     if (zu_callback)
@@ -266,8 +269,8 @@ void zu_manager_send() {
     };
     std::map<std::string, std::string> fields;
     for (const auto& g : getters) fields[g.first] = zu_wchar_to_gbk(g.second());
-    fields["zu_major"] = kZuFrameworkMajor;
-    fields["zu_minor"] = kZuFrameworkMinor;
+    fields["zu_major"] = std::to_string(kZuVersionMajor);
+    fields["zu_minor"] = std::to_string(kZuVersionMinor);
     zu_http_send_post_gbk(url.c_str(), fields, ZuHttpManager::shared(), &ZuHttpManager::onManagerPostDone, nullptr);
 }
 
@@ -289,10 +292,7 @@ bool zu_http_send_post_gbk(const char* url, const std::map<std::string, std::str
     post->userData = userData;
     post->sentAt = now();
     auto done = [post](const ZuHttpReply& reply) { ZuHttpManager::onHttpPostDone(*post, reply); };
-    if (transport())
-        transport()(url, zu_http_form_body(fields), kZuHttpTimeoutMs, done);
-    else
-        sendThroughEngine(url, zu_http_form_body(fields), kZuHttpTimeoutMs, done);
+    sendThroughEngine(url, zu_http_form_body(fields), kZuHttpTimeoutMs, done);
     return true;
 }
 
@@ -327,10 +327,7 @@ ZuReplyMap zu_parse_reply(const std::string& body) {
 // --- the answer ----------------------------------------------------------------------------
 
 namespace {
-engine::RefPtr<ZuHttpManager>& sharedManager() {
-    static engine::RefPtr<ZuHttpManager> m;
-    return m;
-}
+engine::RefPtr<ZuHttpManager>& sharedManager() { return st().manager; }
 }  // namespace
 
 ZuHttpManager* ZuHttpManager::shared() {
@@ -423,6 +420,5 @@ void ZuHttpManager::onManagerPostDoneHalt(float) { engine::Director::getInstance
 
 // --- seams ---------------------------------------------------------------------------------
 
-void zu_http_set_transport(ZuHttpTransport t) { transport() = std::move(t); }
 void zu_ad_reset_run() { run() = RunState(); }
 bool zu_ad_halt_scheduled() { return run().haltScheduled; }

@@ -24,8 +24,6 @@ constexpr int kZuQuietStartSeconds = 300;
 constexpr int kZuReportSecondsNoHouseAds = 300;
 constexpr int kZuReportSecondsWithHouseAds = 21600;
 constexpr int kZuHttpTimeoutMs = 10000;
-constexpr const char* kZuFrameworkMajor = "2";
-constexpr const char* kZuFrameworkMinor = "168";
 
 struct ZuAdSettings {
     bool server_ad = true;
@@ -109,18 +107,14 @@ public:
 
 // One POST: the fields (GBK) in key order as percent-encoded UTF-8 key=value pairs joined by
 // "&", a 10-second timeout, the answer to target->*callback on the main thread. False when the
-// request could not be sent (no transport, an empty url); the callback then never runs.
+// request could not be sent (an empty url); the callback then never runs. The engine's HTTP
+// client carries it (its transport is where tests put their double).
 bool zu_http_send_post_gbk(const char* url, const std::map<std::string, std::string>& fields, ZuHttpManager* target,
                            ZuPostCallback callback, void* userData);
 // The form body zu_http_send_post_gbk sends for these fields.
 std::string zu_http_form_body(const std::map<std::string, std::string>& fields);
 
 // --- seams for the tests ---------------------------------------------------------------------
-// How a POST goes out: url, form body, timeout; `done` must run once on the main thread.
-using ZuHttpTransport = std::function<void(const std::string& url, const std::string& body, int timeoutMs,
-                                           std::function<void(const ZuHttpReply&)> done)>;
-// Replaces the transport (an empty function restores the engine's HTTP client).
-void zu_http_set_transport(ZuHttpTransport transport);
 // Forgets the run's state (first ad moment, last attempt and report, house ads, halt) and the
 // settings in memory, as a new start of the program would; the store keeps its values.
 void zu_ad_reset_run();

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ZuContext.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/LaunchOptions.h"
 
 #ifndef BERRYWICK_ANDROID_PACKAGE
 #define BERRYWICK_ANDROID_PACKAGE "com.berrywick.game"
@@ -51,10 +51,19 @@ bool setOne(ZuBridgeSettings& s, const std::string& key, const std::string& valu
     return false;
 }
 
-std::unique_ptr<ZuBridgeSettings>& current() {
-    static std::unique_ptr<ZuBridgeSettings> settings;
-    return settings;
-}
+}  // namespace
+
+// The identity settings of the framework's run and the program's overrides of them.
+struct ZuBridgeSettingsState {
+    std::unique_ptr<ZuBridgeSettings> current;
+    std::vector<std::pair<std::string, std::string>> overrides;
+};
+
+namespace {
+using Overrides = std::vector<std::pair<std::string, std::string>>;
+Overrides& overrides() { return zu_context().identity.get().overrides; }
+
+std::unique_ptr<ZuBridgeSettings>& current() { return zu_context().identity.get().current; }
 }  // namespace
 
 ZuBridgeSettings ZuBridgeSettings::defaults() {
@@ -120,7 +129,7 @@ const ZuBridgeSettings& zu_bridge_settings() {
         auto* files = engine::FileUtils::getInstance();
         if (files->isFileExist(kZuBridgeSettingsFile)) text = files->getStringFromFile(kZuBridgeSettingsFile);
         std::vector<std::string> problems;
-        zu_bridge_settings_apply(*s, text, engine::LaunchOptions::current().settings, problems);
+        zu_bridge_settings_apply(*s, text, overrides(), problems);
         for (const auto& p : problems) ENGINE_LOGW(kTag, "%s: %s", kZuBridgeSettingsFile, p.c_str());
         ENGINE_LOGI(kTag, "app %s, report %s", s->app_id.c_str(),
                     s->report_url.empty() ? "off (no report_url)" : s->report_url.c_str());
@@ -133,3 +142,8 @@ void zu_bridge_settings_set(const ZuBridgeSettings& settings) {
 }
 
 void zu_bridge_settings_reset() { current().reset(); }
+
+void zu_bridge_settings_set_overrides(std::vector<std::pair<std::string, std::string>> settings) {
+    overrides() = std::move(settings);
+    current().reset();
+}

@@ -1,8 +1,9 @@
 #pragma once
 // The game's identity settings: its package id, share name and store page, the publisher and
 // privacy pages, the report server, the ad identifiers and the store number. Read once from the
-// resource file settings/berrywick.ini (section [identity]) and then from the command line
-// (--set KEY=VALUE), each value replacing the default; a missing file keeps the defaults.
+// resource file settings/berrywick.ini (section [identity]) and then from the overrides the
+// program hands over (its --set KEY=VALUE), each value replacing the default; a missing file
+// keeps the defaults.
 // The report address defaults to empty, which sends no report.
 #include <string>
 #include <utility>
@@ -31,7 +32,10 @@ void zu_bridge_settings_apply(ZuBridgeSettings& settings, const std::string& ini
                               const std::vector<std::pair<std::string, std::string>>& overrides,
                               std::vector<std::string>& problems);
 
-// The settings of this run: loaded on first use from the resource file and the command line.
+// The overrides applied after the file, in order (the program's --set KEY=VALUE); the settings
+// are read again on next use.
+void zu_bridge_settings_set_overrides(std::vector<std::pair<std::string, std::string>> settings);
+// The settings of this run: loaded on first use from the resource file and the overrides.
 const ZuBridgeSettings& zu_bridge_settings();
 // Tests: use these settings from now on (until reset); reset reloads on next use.
 void zu_bridge_settings_set(const ZuBridgeSettings& settings);

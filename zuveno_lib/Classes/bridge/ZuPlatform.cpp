@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZuContext.h"
 #include "bridge/ZuAds.h"
 #include "bridge/ZuBridgeFramework.h"
 #include "bridge/ZuBridgeSettings.h"
@@ -27,15 +28,18 @@ namespace {
 ZuPlatformHost* g_testHost = nullptr;
 void (*g_messageObserver)(const char*) = nullptr;
 
-struct ShareSettings {
+}  // namespace
+
+// The share, expansion and ad-identifier settings of the framework's run.
+struct ZuShareState {
     std::string name, url, message;
     int apkExtension = 0;
     std::string admobId, admobSign;
 };
-ShareSettings& share() {
-    static ShareSettings s;
-    return s;
-}
+
+namespace {
+using ShareSettings = ZuShareState;
+ShareSettings& share() { return zu_context().share.get(); }
 
 std::wstring fact(ZuDeviceFact which) { return zu_platform_host()->fact(which); }
 
@@ -242,4 +246,4 @@ void zu_bridge_msg(const char* text) {
     }
 }
 
-void zu_platform_reset_settings() { share() = ShareSettings(); }
+void zu_platform_reset_settings() { zu_context().share.reset(); }

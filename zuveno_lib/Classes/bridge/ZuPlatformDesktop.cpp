@@ -1,7 +1,6 @@
 // The desktop host.
 #include "bridge/ZuPlatformDesktop.h"
 
-#include <SDL2/SDL_misc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -18,14 +17,10 @@
 #include "bridge/ZuPlatform.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace {
 const char* const kTag = "desktop";
-
-std::function<bool(const std::string&)>& opener() {
-    static std::function<bool(const std::string&)> f;
-    return f;
-}
 
 std::string firstLine(const char* path) {
     std::ifstream in(path);
@@ -178,14 +173,12 @@ bool zu_desktop_url_allowed(const std::string& url) {
     return !host.empty() && host[0] != '@' && host[0] != ':';
 }
 
-void zu_desktop_set_url_opener(std::function<bool(const std::string& url)> f) { opener() = std::move(f); }
-
 bool zu_desktop_open_url(const std::string& url) {
     if (!zu_desktop_url_allowed(url)) {
         ENGINE_LOGW(kTag, "refusing to open \"%s\": only http and https addresses are opened", url.c_str());
         return false;
     }
-    bool ok = opener() ? opener()(url) : SDL_OpenURL(url.c_str()) == 0;
+    bool ok = engine::UrlOpener::current()->open(url);
     if (!ok) ENGINE_LOGW(kTag, "could not open %s", url.c_str());
     return ok;
 }

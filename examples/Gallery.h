@@ -1,5 +1,5 @@
 #pragma once
-// The living gallery (`berrywick --gallery`): one page per drawing feature of the engine
+// The living gallery (`engine-demo --gallery`): one page per drawing feature of the engine
 // (sprites with anchors and trims, a shipped sheet's frames, labels, particles, progress
 // timers, render textures, clipping, transitions). A tap anywhere slides to the next page, from each edge in turn, so
 // the headless driver can step through with `tap` and `shot`. Pages are scenes named
@@ -19,6 +19,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    const char* windowTitle() const override { return "Engine gallery"; }
 
     // Builds page `index` (0-based, wraps around).
     static Scene* createPage(int index);

@@ -1,4 +1,4 @@
-#include "engine/platform/Gallery.h"
+#include "Gallery.h"
 
 #include <algorithm>
 #include <cmath>

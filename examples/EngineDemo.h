@@ -1,6 +1,6 @@
 #pragma once
-// Interim first screen: a small engine demo (nodes, a button, actions) that the
-// headless driver's tests drive until the game's own first screen takes over.
+// A small scene of engine nodes (a gliding box, a spinner, a button), the program the headless
+// driver's and the window's tests drive: it needs nothing but the engine.
 #include "engine/core/Application.h"
 #include "engine/scene/Scene.h"
 
@@ -9,6 +9,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    const char* windowTitle() const override { return "Engine demo"; }
 };
 
 // The demo scene: "background", a "box" that glides left and right, a spinning "spinner", a

@@ -1,0 +1,19 @@
+#include "csRun.h"
+
+#include "base/h_permutation.h"
+#include "game/csGame.h"
+#include "game/csGameLinks.h"
+#include "level/LASTEP.h"
+#include "level/csGD.h"
+#include "panels/csPlay.h"
+
+void csEndRun() {
+    *share_sgd() = csGD();
+    csGD::lastKind = 0;
+    h_permutation<1, 7>::restart();
+    h_permutation<0, 9>::restart();
+    LASTEP::endRun();
+    csGameLinks::reset();
+    csPlay::need_sublives = 1;
+    csGame::hudTicks = 0;
+}

@@ -1,0 +1,81 @@
+#include "GameRun.h"
+
+#include <fstream>
+
+#include "AppDelegate.h"
+#include "ZuRand.h"
+#include "bridge/ZuBridgeSettings.h"
+#include "csInterim.h"
+#include "engine/core/Shutdown.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/MemoryKeyValueStore.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/WindowBackend.h"
+#include "game/csGameLinks.h"
+#include "game/csPlayHarness.h"
+
+namespace {
+// What every run sets up before the application starts.
+void prepareRun(const engine::LaunchOptions& options, const GameOptions& game) {
+    engine::LaunchOptions::setCurrent(options);
+    // The folders first: the store and the sounds resolve through them.
+    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    if (options.hasSeed) zu_rand_fix_seed(options.seed);
+    zu_bridge_settings_set_overrides(game.settings);
+}
+}  // namespace
+
+int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game) {
+    prepareRun(options, game);
+    int code;
+    {
+        ZuScene* (*first)() = &csInterim::__scene1;
+        if (game.startLevel > 0) {
+            csPlayHarness::prepareLevelStart(game.startLevel);
+            first = csGameLinks::share().mapScene;
+        }
+        AppDelegate app(first);
+        code = engine::createWindowBackend(options)->run(app);
+        // The framework's exit hooks first (they save the records), then the engine's services.
+        engine::shutdown();
+    }
+    return code;
+}
+
+int runPlayLevel(const engine::LaunchOptions& launch, const GameOptions& game, FILE* out, FILE* err) {
+    engine::LaunchOptions options = launch;
+    options.headless = true;
+    prepareRun(options, game);
+    if (options.dataDir.empty())
+        engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
+
+    csPlayOptions play;
+    play.level = game.playLevel;
+    play.hasSeed = options.hasSeed;
+    play.seed = options.seed;
+    play.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
+    play.keepScript = !game.record.empty();
+    csPlayOutcome outcome;
+    int code;
+    {
+        csPlayHarness::prepareLevelStart(play.level);
+        AppDelegate app(csGameLinks::share().mapScene);
+        engine::HeadlessDriver driver(options);
+        code = csPlayHarness::play(driver, app, play, outcome, err);
+        engine::shutdown();
+    }
+    if (code == 2) return code;
+    if (!game.record.empty()) {
+        std::ofstream f(game.record, std::ios::binary);
+        f << "# " << csPlayHarness::json(outcome) << "\n" << outcome.script;
+        if (!f) {
+            std::fprintf(err, "%s: cannot write %s\n", options.programName.c_str(), game.record.c_str());
+            return 2;
+        }
+    }
+    std::fprintf(out, "%s\n", (game.json ? csPlayHarness::json(outcome) : csPlayHarness::text(outcome)).c_str());
+    std::fflush(out);
+    return code;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// One whole run of the game, as the program makes it: the folders, the run's seed and settings,
+// the application object on the chosen window back end (window or headless), and then the
+// shutdown in its stated order (the framework's exit hooks save the player record and the move
+// history; then audio, HTTP, director, store, caches, files). Returns the exit code of the back
+// end. A second run in the same process starts as clean as the first.
+#include <cstdio>
+
+#include "GameOptions.h"
+#include "engine/platform/LaunchOptions.h"
+
+// The game (with --level N: its pre-level panel first).
+int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game);
+
+// --play LEVEL: the level played headless by a bot through its pre-level panel and the game
+// screen until it ends; the outcome goes to `out` (a line, or one JSON object with --json).
+// Without --data-dir the player record and move history live in memory only and start fresh;
+// with it they are the store in that folder, saved at the end as any run saves them. 0 the level
+// ended, 1 it did not end in time, 2 it could not start or the script could not be written.
+int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err);

@@ -1,0 +1,120 @@
+// Whole runs of the game in this process, started and ended as the program does it.
+#include "GameRun.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ZuData.h"
+#include "level/LASTEP.h"
+#include "player/PageData.h"
+#include "player/csZuStepStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Shutdown.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SqliteKeyValueStore.h"
+#include "tests/engine/io/TempDir.h"
+
+namespace {
+
+using engine::testing::TempDir;
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+engine::LaunchOptions headless(const TempDir& dir, int frames) {
+    engine::LaunchOptions o;
+    o.headless = true;
+    o.frames = frames;
+    o.hasSeed = true;
+    o.seed = 7;
+    o.dataDir = dir.path();
+    o.assetsDir = std::string(BERRYWICK_SOURCE_DIR) + "/assets";
+    return o;
+}
+
+// Values the run itself never writes, left unsaved in the records before the run starts.
+constexpr int32_t kMapX = -4321;
+constexpr int kHistoryEntry = 3 * 3200 + 2 * 200 + 17;
+// The history is smoothed before it is stored, so the change is a small one.
+uint32_t g_historyMoves = 0;
+
+void leaveUnsavedChanges(const TempDir& dir) {
+    engine::FileUtils::getInstance()->setWritablePath(dir.path());
+    csInstallStores();  // as the launch does, before anything reads the history
+    PageData::shareDatac()->mapX = kMapX;
+    g_historyMoves = (shareTstep()[kHistoryEntry] & 0xFFFu) + 1;
+    shareTstep()[kHistoryEntry] = g_historyMoves;
+}
+
+// A new launch on the same data folder reads what the last run left.
+void expectSaved(const TempDir& dir) {
+    EXPECT_FALSE(std::filesystem::exists(dir.file("userdefault.sqlite3-wal"))) << "the store was not closed";
+    engine::FileUtils::getInstance()->setWritablePath(dir.path());
+    csInstallStores();
+    EXPECT_EQ(PageData::shareDatac()->mapX, kMapX) << "the player record was not saved at exit";
+    engine::shutdown();
+    // The history as stored (a load smooths outliers, so it is read raw).
+    auto store = engine::SqliteKeyValueStore::open(dir.file("userdefault.sqlite3"));
+    ASSERT_TRUE(store);
+    std::string text = store->get(LASTEP::key).value_or("");
+    std::vector<char> bytes(static_cast<size_t>(zu_base64_decode_len(text.c_str())) + 1);
+    int n = zu_base64_decode(bytes.data(), text.c_str());
+    ASSERT_EQ(n, LASTEP::recordSize) << "the move history was not saved at exit";
+    EXPECT_EQ(static_cast<uint8_t>(bytes[kHistoryEntry]), g_historyMoves);
+}
+
+}  // namespace
+
+TEST(GameRun, TwoWholeRunsInOneProcessBehaveTheSame) {
+    std::string trees[2];
+    for (std::string& tree : trees) {
+        TempDir dir;
+        engine::LaunchOptions o = headless(dir, 90);
+        o.treePath = dir.file("tree.json");
+        ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
+        tree = slurp(o.treePath);
+        ASSERT_NE(tree.find("\"scene\": \"csInterim\""), std::string::npos) << tree.substr(0, 400);
+        EXPECT_FALSE(PageData::exists()) << "the player record outlived its run";
+    }
+    EXPECT_EQ(trees[0], trees[1]);
+}
+
+TEST(GameRun, TheRecordsAreSavedAtANormalExit) {
+    TempDir dir;
+    leaveUnsavedChanges(dir);
+    ASSERT_EQ(runBerrywick(headless(dir, 10), GameOptions{}), 0);
+    expectSaved(dir);
+}
+
+TEST(GameRun, TheRecordsAreSavedWhenTheWindowIsClosed) {
+    ASSERT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "offscreen") << "tests must not open a real window";
+    TempDir dir;
+    leaveUnsavedChanges(dir);
+    engine::LaunchOptions o = headless(dir, 0);
+    o.headless = false;
+    o.windowWidth = 384;
+    o.windowHeight = 640;
+    // A few frames in, the player closes the window: SDL's quit event, as the window manager
+    // sends it. The timer rides on the director's first scheduler, which keeps ticking.
+    int framesSeen = 0;
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [&framesSeen](float) {
+            if (++framesSeen != 5) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        },
+        &framesSeen, 0, false, "close-window");
+    ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
+    EXPECT_GE(framesSeen, 5);
+    expectSaved(dir);
+}
