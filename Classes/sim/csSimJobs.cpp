@@ -20,6 +20,10 @@ namespace {
 
 enum : int32_t { kReady = 1, kResult = 2, kFailed = 3 };
 
+// The job's own pipes to the parent: an attempt's copy closes them, so that the parent sees a
+// killed job's pipe close at once, not when the copy finishes.
+int g_jobFds[2] = {-1, -1};
+
 // One message from a job (or from an attempt's copy to its job).
 struct Msg {
     int32_t type = 0;
@@ -91,6 +95,10 @@ Msg playInCopy(csSimWorld& world, const csSimTask& task, const csSimJobsOptions&
     }
     if (pid == 0) {
         close(fd[0]);
+        for (int& jf : g_jobFds)
+            if (jf >= 0) close(jf);
+        // A copy never outlives its job.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int64_t before = world.settledMoves();
         Msg out;
         out.type = kResult;
@@ -138,6 +146,8 @@ Msg playInCopy(csSimWorld& world, const csSimTask& task, const csSimJobsOptions&
     // A job never outlives the run that started it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     signal(SIGPIPE, SIG_DFL);
+    g_jobFds[0] = cmdFd;
+    g_jobFds[1] = resFd;
     engine::setLogLevel(engine::LogLevel::Error);
     csSimWorld world;
     std::string error;

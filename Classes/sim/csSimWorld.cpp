@@ -37,8 +37,11 @@ namespace {
 // A fixed epoch for the run's clock, so that nothing an attempt does depends on the day it runs.
 constexpr int64_t kEpochMicros = 1700000000LL * 1000000LL;
 constexpr float kFrame = engine::HeadlessDriver::kFrameTime;
-// The clock never jumps more than this in one frame, whatever an action asks for.
-constexpr float kLongestStep = 10.0f;
+// The clock never jumps more than this in one frame. Every animation of play (swaps, falls,
+// clears, flights to the HUD, the 1.8 s clean-up of a cleared piece) is shorter and ends at its
+// next step; the only longer waits are the food's idle wiggles (3 to 6.5 s, restarting
+// themselves), which would otherwise run once every frame.
+constexpr float kLongestStep = 2.0f;
 
 // Only the level being played carries a boss.
 class csOneBoss : public csBossSource {
@@ -241,7 +244,6 @@ csSimResult csSimWorld::play(const csSimTask& task) {
     frames_ = 0;
     propsUsed_ = 0;
     refused_ = 0;
-    const int64_t settledBefore = settledMoves_;
     enterLevel(task);
     const csGD* gd = sharec_sgd();
     r.subKind = static_cast<int>(gd->subKind);
@@ -300,7 +302,5 @@ csSimResult csSimWorld::play(const csSimTask& task) {
     }
     if (gd->kind == csGD::kindBoss) r.bossLeft = r.goalsLeft;
     r.effectiveMoves = static_cast<int>(csGameRules::effectiveMoves(gd->movesUsed, r.assists, gd->kind));
-    // A move still settling when the level ended counts once it was accepted.
-    (void)settledBefore;
     return r;
 }
