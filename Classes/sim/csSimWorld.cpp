@@ -50,6 +50,8 @@ public:
     bool isBossLevel(unsigned l) const override { return l == level; }
 };
 csOneBoss g_oneBoss;
+// A history store with no shipped file: the first-run record comes from the formula.
+csMemoryStepStore g_formulaStore;
 
 uint64_t mix(uint64_t z) {
     z += 0x9E3779B97F4A7C15ull;
@@ -125,6 +127,10 @@ bool csSimWorld::setUp(const csAppFactory& makeApp, const csSimWorldOptions& opt
     pdata_type* record = PageData::shareDatac();
     record->firstGameDone = 1;
     for (int i = 0; i < pdata_type::propCount; ++i) shop_lg::ulock_props(i);
+    if (options.formulaHistory) {
+        LASTEP::endRun();
+        LASTEP::setStore(&g_formulaStore);
+    }
     shareTstep();
     // One whole attempt of every kind, so that what the screens and panels load (pictures,
     // fonts, particle templates) is in the caches before the copies are made.

@@ -33,6 +33,10 @@ struct csSimWorldOptions {
     // The move budget is lifted to the history's ceiling: attempts end on their goals (or the
     // ceiling), so the moves winning takes are measured whatever the budget would have allowed.
     bool freeMoves = false;
+    // The move history the attempts start from: the game's first run (the shipped file, or the
+    // formula without one) or always the formula, for a measurement that must not depend on the
+    // shipped file it is making.
+    bool formulaHistory = false;
     // Draw every frame through the null renderer, as a headless run does. Drawing changes
     // nothing in play, and without it a frame costs a fraction.
     bool draw = false;

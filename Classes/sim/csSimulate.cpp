@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -144,14 +146,17 @@ bool csSimulate::wanted(int argc, const char* const argv[]) {
 const char* csSimulate::usage() {
     return "usage: berrywick --simulate FIRST-LAST [--kinds K,...] [--subkinds S,...|all] [--seeds N]\n"
            "                 [--seed BASE] [--bot random|greedy|goal|lookahead] [--jobs J] [--shard I/N]\n"
-           "                 [--out DIR] [--real-time] [--free-moves] [--quiet] [--assets DIR]\n"
+           "                 [--out DIR] [--real-time] [--free-moves] [--history shipped|formula]\n"
+           "                 [--quiet] [--assets DIR]\n"
            "  Plays levels FIRST..LAST (1..200) N times each (seeds 1..N) for each kind (0..4 or\n"
            "  clear, collect, food, mire, boss; all by default), and writes DIR/attempts.jsonl,\n"
            "  DIR/summary.json and DIR/run.json (default DIR runs/simulate). --subkinds plays each\n"
            "  sub-kind the generator can make instead of drawing one. --jobs defaults to every core;\n"
            "  --shard I/N plays only the I-th of N slices (the slices' attempts files concatenate).\n"
            "  --real-time steps 1/60 s frames instead of letting every animation end at the next\n"
-           "  frame; --free-moves lifts the move budget so winning attempts are never cut short.\n";
+           "  frame; --free-moves lifts the move budget so winning attempts are never cut short;\n"
+           "  --history formula starts every attempt from the formula's move history, not the\n"
+           "  shipped one.\n";
 }
 
 bool csSimulate::parse(int argc, const char* const argv[], csSimOptions& out, std::string& error) {
@@ -263,6 +268,13 @@ bool csSimulate::parse(int argc, const char* const argv[], csSimOptions& out, st
             out.world.assetsDir = v;
         } else if (a == "--real-time") {
             out.world.realTime = true;
+        } else if (a == "--history") {
+            if (!next(v)) return false;
+            if (v != "shipped" && v != "formula") {
+                error = "--history: shipped or formula, not '" + v + "'";
+                return false;
+            }
+            out.world.formulaHistory = v == "formula";
         } else if (a == "--draw") {
             out.world.draw = true;
         } else if (a == "--free-moves") {
@@ -337,6 +349,7 @@ int csSimulate::main(int argc, const char* const argv[], const csAppFactory& mak
         {"bot", csSimBotName(o.world.bot)},
         {"clock", o.world.realTime ? "real-time" : "collapsed"},
         {"budget", o.world.freeMoves ? "free" : "game"},
+        {"history", o.world.formulaHistory ? "formula" : "shipped"},
         {"shard", std::to_string(o.plan.shard) + "/" + std::to_string(o.plan.shards)},
     };
     std::ofstream sf(o.out + "/summary.json", std::ios::binary | std::ios::trunc);
@@ -354,7 +367,7 @@ int csSimulate::main(int argc, const char* const argv[], const csAppFactory& mak
     w.key("attempts").value(static_cast<int>(results.size()));
     w.key("wallSeconds").value(std::round(run.wallSeconds * 1000) / 1000);
     w.key("cpuSeconds").value(std::round(run.cpuSeconds * 1000) / 1000);
-    w.key("settledMoves").value(static_cast<double>(run.settledMoves));
+    w.key("settledMoves").value(static_cast<int>(std::min<int64_t>(run.settledMoves, INT32_MAX)));
     const double perSecond = run.wallSeconds > 0 ? run.settledMoves / run.wallSeconds : 0;
     w.key("settledMovesPerSecond").value(std::round(perSecond));
     w.key("settledMovesPerCpuSecond").value(run.cpuSeconds > 0 ? std::round(run.settledMoves / run.cpuSeconds) : 0.0);
