@@ -1,11 +1,13 @@
 #include "csRun.h"
 
 #include "base/h_permutation.h"
+#include "board/csBoardState.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
 #include "panels/csPlay.h"
+#include "player/shop_lg.h"
 
 void csEndRun() {
     *share_sgd() = csGD();
@@ -16,4 +18,6 @@ void csEndRun() {
     csGameLinks::reset();
     csPlay::need_sublives = 1;
     csGame::hudTicks = 0;
+    csBoardState::reset();
+    shop_lg::resetTapClock();
 }

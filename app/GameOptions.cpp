@@ -75,6 +75,17 @@ const Switch kSwitches[] = {
      [](GameOptions& o, const std::string& v, std::string&) { return o.record = v, true; }},
     {"--json", nullptr, "with --levels or --play: one JSON document", kLevels | kPlayLevel, false,
      [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},
+    {"--budget", "N", "every level starts with N moves (1..250) instead of its own budget (for tests)",
+     kPlay | kPlayLevel, false,
+     [](GameOptions& o, const std::string& v, std::string& e) {
+         long long n = 0;
+         if (!engine::parseIntStrict(v, n) || n < 1 || n > 250) {
+             e = "--budget: expected a move budget from 1 to 250, got " + v;
+             return false;
+         }
+         o.budget = static_cast<int>(n);
+         return true;
+     }},
     {"--level", "N", "open the pre-level panel of level N (1..200) first", kPlay, false,
      [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--level", v, o.startLevel, e); }},
     {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", 0, false, parseSet},
@@ -123,15 +134,18 @@ bool GameOptions::parse(const std::vector<std::string>& args, GameOptions& o, st
     }
     for (const Switch* s : modeBound) {
         if ((s->modes & modeBit(o.mode)) == 0) {
-            // Name the mode switches it goes with ("--json needs --levels or --play"); the plain
-            // game has no switch of its own.
+            // Name the mode switches it goes with ("--json needs --levels or --play"); a switch
+            // of the plain game too is refused only beside the mode switch given.
             std::string needed;
             for (const Switch& m : kSwitches) {
                 if (!m.selectsMode || (s->modes & m.modes) == 0) continue;
                 needed += (needed.empty() ? "" : " or ") + std::string(m.name);
             }
-            error = std::string(s->name) + (needed.empty() ? " cannot be used with " + std::string(modeSwitch->name)
-                                                           : " needs " + needed);
+            if ((s->modes & kPlay) != 0 || needed.empty()) {
+                error = std::string(s->name) + " cannot be used with " + modeSwitch->name;
+            } else {
+                error = std::string(s->name) + " needs " + needed;
+            }
             return false;
         }
     }

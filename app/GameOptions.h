@@ -19,6 +19,7 @@ struct GameOptions {
     int playLevel = 0;                    // --play LEVEL (1..200): play the level with a bot
     std::string bot = "greedy";           // --bot random|greedy
     std::string record;                   // --record FILE: the --play run as a headless script
+    int budget = 0;                       // --budget N: levels start with N moves (0: their own)
     bool help = false;  // --help / -h
 
     // Parses the arguments the engine handed on. An unknown switch, a bad value, two modes or a

@@ -24,6 +24,7 @@ void prepareRun(const engine::LaunchOptions& options, const GameOptions& game) {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     if (options.hasSeed) zu_rand_fix_seed(options.seed);
     zu_bridge_settings_set_overrides(game.settings);
+    csGameLinks::share().budget = static_cast<unsigned>(game.budget);
 }
 }  // namespace
 
@@ -44,20 +45,13 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game) 
     return code;
 }
 
-int runPlayLevel(const engine::LaunchOptions& launch, const GameOptions& game, FILE* out, FILE* err) {
+int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, const csPlayOptions& play,
+                 csPlayOutcome& outcome, FILE* err) {
     engine::LaunchOptions options = launch;
     options.headless = true;
     prepareRun(options, game);
     if (options.dataDir.empty())
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
-
-    csPlayOptions play;
-    play.level = game.playLevel;
-    play.hasSeed = options.hasSeed;
-    play.seed = options.seed;
-    play.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
-    play.keepScript = !game.record.empty();
-    csPlayOutcome outcome;
     int code;
     {
         csPlayHarness::prepareLevelStart(play.level);
@@ -66,6 +60,18 @@ int runPlayLevel(const engine::LaunchOptions& launch, const GameOptions& game, F
         code = csPlayHarness::play(driver, app, play, outcome, err);
         engine::shutdown();
     }
+    return code;
+}
+
+int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
+    csPlayOptions play;
+    play.level = game.playLevel;
+    play.hasSeed = options.hasSeed;
+    play.seed = options.seed;
+    play.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
+    play.keepScript = !game.record.empty();
+    csPlayOutcome outcome;
+    const int code = playOneLevel(options, game, play, outcome, err);
     if (code == 2) return code;
     if (!game.record.empty()) {
         std::ofstream f(game.record, std::ios::binary);

@@ -12,6 +12,14 @@
 // The game (with --level N: its pre-level panel first).
 int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game);
 
+struct csPlayOptions;
+struct csPlayOutcome;
+
+// One level played by a bot as --play plays it (the folders, seed and settings of `options`;
+// the store in memory without --data-dir), ended as every run ends. The exit code as below.
+int playOneLevel(const engine::LaunchOptions& options, const GameOptions& game, const csPlayOptions& play,
+                 csPlayOutcome& outcome, FILE* err);
+
 // --play LEVEL: the level played headless by a bot through its pre-level panel and the game
 // screen until it ends; the outcome goes to `out` (a line, or one JSON object with --json).
 // Without --data-dir the player record and move history live in memory only and start fresh;

@@ -102,6 +102,7 @@ bool csGame::init() {
     // The entry as it stood before this attempt: a failure records it again.
     csGD::getSkByGb(gd->gbKey(), readAtStart);
     if (!csMover::init()) return false;
+    if (const unsigned budget = csGameLinks::share().budget) gd->moves = budget;
     for (int i = 0; i < cellOrder->size(); ++i) {
         const h_pos c = (*cellOrder)[i];
         if (overlay[c].candy) mireCells.insert(c);
@@ -426,6 +427,7 @@ void csGame::call_pause(ZuMenu*) {
 
 void csGame::call_over(bool passed) {
     setTouchEnabled(false);
+    ending = true;
     if (heldPiece) {
         heldPiece->setScale(1.0f);
         heldPiece->reset_pos(true);
@@ -444,20 +446,13 @@ void csGame::call_over(bool passed) {
     }
     // A boss hit still on its way decides the level once it lands: the next update asks again.
     if (pendingHits > 0) return;
+    // The attempt in the move history: a pass after bought moves counts as a failure, a
+    // failure repeats the value read at the start.
     csGD* gd = share_sgd();
-    const long e = csGameRules::effectiveMoves(gd->movesUsed, assists, levelKind);
-    const _gb_type key = gd->gbKey();
+    gd->setSkByGb(gd->gbKey(), gd->sk_result(passed, assists, readAtStart));
     if (passed) {
-        _sk_type result;
-        result.passed = gd->movesBought == 0 ? 1 : 0;
-        result.value = csGameRules::passValue(gd->level, e);
-        gd->setSkByGb(key, result);
         good_over();
     } else {
-        _sk_type result;
-        result.passed = 0;
-        result.value = readAtStart.value;
-        gd->setSkByGb(key, result);
         bad_over();
     }
 }

@@ -104,6 +104,7 @@ public:
     unsigned stars = 0;
     float performance = 0;
     bool over = false;
+    bool ending = false;          // an end was asked for (touch is off until a continue)
     int entryCount = 0;
     cy_type entries[maxEntries];
     int displayed[maxEntries] = {};

@@ -28,6 +28,7 @@ void setDefaults(csGameLinks& l) {
     l.propShopOpen = [] { return shop_prop::prop_ct != nullptr; };
     l.mapUnlock = false;
     l.mapNext = false;
+    l.budget = 0;
 }
 }  // namespace
 

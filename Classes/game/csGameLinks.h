@@ -27,6 +27,9 @@ struct csGameLinks {
 
     bool mapUnlock = false;
     bool mapNext = false;
+    // When not 0, every level starts with this move budget in place of its own (after the
+    // adaptation to the move history): a developer's and tester's switch (--budget).
+    unsigned budget = 0;
 
     static csGameLinks& share();
     // Back to the defaults (tests; a new run in the same process).

@@ -32,16 +32,6 @@ unsigned goldFor(unsigned level, float performance) {
     return std::max(paid, minGold);
 }
 
-long effectiveMoves(unsigned movesUsed, int assists, unsigned kind) {
-    long e = static_cast<long>(movesUsed) + 3L * assists;
-    if ((kind == 2 || kind == 3) && assists != 0) e += 3L * assists;
-    return e;
-}
-
-int passValue(unsigned level, long effective) {
-    return static_cast<int>((1.5 - (std::min(level, 199u) / 200.0) * 0.5) * effective);
-}
-
 int bossHit(int pieces, int damage) { return static_cast<int>((pieces / 20.0 + 0.7) * damage); }
 
 unsigned goonGold(unsigned continues, unsigned level) { return continues * 10 + level / 2 + 15; }

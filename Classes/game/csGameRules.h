@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of a level's play and end, apart from any node: stars from progress, the gold
-// paid for a pass, the move-history value of a pass, the boss's hit strength and the result
+// paid for a pass, the boss's hit strength and the result
 // panel's prices. Plain functions of plain numbers, so each rule is checked on its own.
 #include <cstdint>
 
@@ -23,11 +23,6 @@ stars_type starsFor(float progress, unsigned movesUsed, unsigned moves);
 
 // The gold a pass pays: integer part of ((min(level, 199) + 5) * performance * 0.5), at least 7.
 unsigned goldFor(unsigned level, float performance);
-
-// Moves used plus the props' and reshuffles' weight (counted twice on food and mire levels).
-long effectiveMoves(unsigned movesUsed, int assists, unsigned kind);
-// The history value of a pass: integer part of ((1.5 - level / 200 * 0.5) * effective moves).
-int passValue(unsigned level, long effective);
 
 // Strength of a boss hit of `pieces` cleared in one step dealing `damage`.
 int bossHit(int pieces, int damage);

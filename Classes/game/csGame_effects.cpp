@@ -47,6 +47,11 @@ engine::Node* trail(engine::Node* layer, const char* file, csCandy* piece, int z
     return p;
 }
 
+// The tint a label shows (the wrapper's own colour stays white: its text is the inner label).
+engine::Color3B labelColour(ZuLabelBMFont* l) {
+    return l && l->getInnerLabel() ? l->getInnerLabel()->getColor() : engine::Color3B(255, 255, 255);
+}
+
 engine::Vec2 worldOf(engine::Node* n) {
     return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
 }
@@ -119,7 +124,7 @@ void csGame::game_rpc2() {
                 rpc_act(mire, 0, csGD::mireType, k);
                 if (ZuLabelBMFont* plus = ZuLabelBMFont::create("+1", "font/d-64.fnt")) {
                     plus->setPosition(at);
-                    if (goalLabel[0]) plus->setColor(goalLabel[0]->getColor());
+                    plus->setColor(labelColour(goalLabel[0]));
                     effectsLayer->addChild(plus, 200);
                     const Vec2 to = goalLabel[0] ? goalLabel[0]->getPosition() : at;
                     plus->runAction(engine::Sequence::create(engine::MoveTo::create(0.36f, to), engine::RemoveSelf::create()));
@@ -185,7 +190,7 @@ ZuLabelBMFont* csGame::plusLabel(const csCandy* piece, int k, int entry) {
     ZuLabelBMFont* plus = ZuLabelBMFont::create(text, "font/d-64.fnt");
     if (!plus) return nullptr;
     plus->setPosition(POS::_ptp(piece->pos));
-    if (entry >= 0 && entry < 4 && goalLabel[entry]) plus->setColor(goalLabel[entry]->getColor());
+    if (entry >= 0 && entry < 4) plus->setColor(labelColour(goalLabel[entry]));
     effectsLayer->addChild(plus, 200);
     const Vec2 to = entry >= 0 && entry < 4 && goalLabel[entry] ? goalLabel[entry]->getPosition() : plus->getPosition();
     plus->runAction(

@@ -181,13 +181,11 @@ void csGame::fristMoved(const Vec2& p) {
         tutorialStep = 85;
         return;
     }
-    // Another neighbour: the board decides; an accepted swap ends the tutorial as well.
-    if (!POS::is_near(c, from)) {
-        tutorialPiece->setPosition(p);
-        return;
-    }
-    busy = 0;
+    // Any other cell: the piece goes back and the board decides; an accepted swap (a neighbour
+    // that makes a match) ends the tutorial as well.
     putBack();
+    if (!exists(c)) return;
+    busy = 0;
     game_swap(c, from);
     if (busy == busyFrames) tutorialStep = 85;
 }
@@ -233,6 +231,8 @@ void csGame::addColor(const cell_set& cells, const h_pos& cell) {
 void csGame::startPropTutorial() {
     const csGD* gd = sharec_sgd();
     if (tutorialActive || firstTutorial || gd->level <= 3 || shop_lg::isPropUnlocked(0) || propDisabled[0]) return;
+    // Not over a level that is ending: the lesson would hold the board and cover the result.
+    if (over || ending) return;
     firstTutorial = true;
     shop_lg::ulock_props(0);
     PageData::save();
@@ -367,9 +367,8 @@ void csGame::addColor(int prop) {
 
 bool csGame::propBegan(const Vec2& p) {
     if (p.y > boardBottom) return false;
-    const Vec2 bottom = zu_pos_mb(0, 0);
     for (int i = 0; i < 6; ++i) {
-        const float bx = bottom.x - 320 + 120 * i;
+        const float bx = propButtonPos(i).x;
         if (!(p.x > bx - kButtonHalfWidth && p.x < bx + kButtonHalfWidth)) continue;
         if (i != taughtProp) return false;
         draggingProp = true;
@@ -394,14 +393,15 @@ void csGame::propEnded(const Vec2& p) {
     if (!draggingProp) return;
     draggingProp = false;
     const h_pos c = POS::_ptp(p);
+    // The taught use is free; any release ends the introduction, used or not.
     if (p.y >= boardBottom && exists(c) && !highlight.empty()) {
         csCandy* piece = pieces[c].candy;
         const int type = piece && (piece->flag == 0 || piece->flag == 1) ? piece->type : 0;
         game_rprop(heldProp, type, c);
-        tutorialStep = 80;
     } else {
         highlight.clear();
         if (highlightNode) highlightNode->setVisible(false);
     }
     if (heldProp >= 0 && heldProp < 6 && dragIcons[heldProp]) dragIcons[heldProp]->setVisible(false);
+    tutorialStep = 80;
 }

@@ -72,7 +72,8 @@ private:
 };
 
 // How much a set of cleared cells does for the level's goal, as a player would judge it: every
-// cell counts, and cells that serve the goal count ten times more.
+// cell counts, and cells that serve the goal count ten times more (fruit on a clear-count level
+// by the number it shows).
 size_t goalWeight(csGame& g, const csMover::cell_set& cells) {
     const csGD* gd = sharec_sgd();
     size_t w = 0;
@@ -87,6 +88,10 @@ size_t goalWeight(csGame& g, const csMover::cell_set& cells) {
             case csGD::kindMire:
                 if (g.overlay[c].candy) w += 10;
                 break;
+            case csGD::kindClear:
+                // Ordinary pieces count with their numbers; hard ones not at all.
+                if (p && p->flag == 0) w += 10 * static_cast<size_t>(p->lt + 1);
+                break;
             case csGD::kindFood:
                 for (int y = c.y + 1; y < 9; ++y) {
                     csCandy* above = g.pieces[h_pos(c.x, y)].candy;
@@ -100,31 +105,58 @@ size_t goalWeight(csGame& g, const csMover::cell_set& cells) {
     return w;
 }
 
-// The bot's next swap on a board at rest; false when none clears anything.
-bool chooseSwap(csGame& g, csPlayOptions::Bot bot, std::mt19937_64& pick, h_pos& a, h_pos& b) {
-    std::vector<std::pair<h_pos, h_pos>> good;
-    std::vector<size_t> sizes;
+// A move of the bot: a swap of two cells, or a tap on a goal-icon piece that acts by itself.
+struct Move {
+    h_pos a, b;
+    bool tap = false;
+};
+
+// What a goal-icon piece's use is worth to the bot: about a clear of nine.
+constexpr size_t kIconWeight = 9;
+
+// The bot's next move on a board at rest; false when none acts.
+bool chooseMove(csGame& g, csPlayOptions::Bot bot, std::mt19937_64& pick, Move& out) {
+    std::vector<Move> moves;
+    std::vector<size_t> weights;
     csMover::cell_set cleared;
     for (const auto& s : g.legal_swaps()) {
+        csCandy* pa = g.pieces[s.first].candy;
+        csCandy* pb = g.pieces[s.second].candy;
+        // The icon that clears beside a fruit acts when swapped with one.
+        const bool icon = (pa && pa->flag == 3 && pa->type == 3 && pb && pb->isCandy()) ||
+                          (pb && pb->flag == 3 && pb->type == 3 && pa && pa->isCandy());
+        if (icon) {
+            moves.push_back(Move{s.first, s.second, false});
+            weights.push_back(kIconWeight);
+            continue;
+        }
         g.trial_swap(s.first, s.second, cleared);
         if (cleared.size() < 3) continue;
-        good.push_back(s);
-        sizes.push_back(goalWeight(g, cleared));
+        moves.push_back(Move{s.first, s.second, false});
+        weights.push_back(goalWeight(g, cleared));
     }
-    if (good.empty()) return false;
+    // The icons that act by a tap.
+    for (int i = 0; i < g.cellOrder->size(); ++i) {
+        const h_pos c = (*g.cellOrder)[i];
+        csCandy* p = g.pieces[c].candy;
+        if (p && p->flag == 3 && (p->type == 1 || p->type == 2)) {
+            moves.push_back(Move{c, c, true});
+            weights.push_back(kIconWeight);
+        }
+    }
+    if (moves.empty()) return false;
     size_t chosen;
     if (bot == csPlayOptions::Bot::Random) {
-        chosen = std::uniform_int_distribution<size_t>(0, good.size() - 1)(pick);
+        chosen = std::uniform_int_distribution<size_t>(0, moves.size() - 1)(pick);
     } else {
-        const size_t best = bot == csPlayOptions::Bot::Greedy ? *std::max_element(sizes.begin(), sizes.end())
-                                                              : *std::min_element(sizes.begin(), sizes.end());
+        const size_t best = bot == csPlayOptions::Bot::Greedy ? *std::max_element(weights.begin(), weights.end())
+                                                              : *std::min_element(weights.begin(), weights.end());
         std::vector<size_t> ties;
-        for (size_t i = 0; i < sizes.size(); ++i)
-            if (sizes[i] == best) ties.push_back(i);
+        for (size_t i = 0; i < weights.size(); ++i)
+            if (weights[i] == best) ties.push_back(i);
         chosen = ties[std::uniform_int_distribution<size_t>(0, ties.size() - 1)(pick)];
     }
-    a = good[chosen].first;
-    b = good[chosen].second;
+    out = moves[chosen];
     return true;
 }
 
@@ -139,10 +171,11 @@ engine::Node* resultButton(int tag) {
 }
 
 // Fills what the level came to from the level description, the screen and the result panel.
-void readOutcome(const csPlayOptions& o, int frames, csPlayOutcome& out) {
+void readOutcome(const csPlayOptions&, int frames, csPlayOutcome& out) {
     const csGD* gd = sharec_sgd();
-    out.level = o.level;
+    out.level = static_cast<int>(gd->level) + 1;
     out.kind = gd->kind;
+    out.subKind = gd->subKind;
     out.movesUsed = gd->movesUsed;
     out.moves = gd->moves;
     out.frames = frames;
@@ -165,6 +198,7 @@ void readOutcome(const csPlayOptions& o, int frames, csPlayOutcome& out) {
 
 std::string csPlayHarness::json(const csPlayOutcome& o) {
     std::string s = "{\"level\":" + std::to_string(o.level) + ",\"kind\":" + std::to_string(o.kind);
+    s += ",\"subKind\":" + std::to_string(o.subKind);
     s += std::string(",\"won\":") + (o.won ? "true" : "false");
     s += ",\"movesUsed\":" + std::to_string(o.movesUsed) + ",\"moves\":" + std::to_string(o.moves);
     s += ",\"stars\":" + std::to_string(o.stars) + ",\"score\":" + std::to_string(o.score);
@@ -206,14 +240,28 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
     std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
 
     // The pre-level panel: wait for it to slide in, then tap its play button.
-    while (!csPlay::oncep && player.frames() < 120) player.wait(1);
-    engine::Node* play = csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
-    if (!play) {
+    auto startLevel = [&player]() {
+        const int until = player.frames() + 120;
+        while (!csPlay::oncep && player.frames() < until) player.wait(1);
+        engine::Node* play =
+            csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
+        if (!play) return false;
+        player.wait(kPanelSettle);
+        player.tap(worldPos(play));
+        return true;
+    };
+    if (!startLevel()) {
         std::fprintf(err, "the pre-level panel did not open\n");
         return 2;
     }
-    player.wait(kPanelSettle);
-    player.tap(worldPos(play));
+    if (o.stopAtStart) {
+        player.wait(kPanelSettle);
+        readOutcome(o, player.frames(), outcome);
+        outcome.script = player.text();
+        if (csGame::oncep) return 0;
+        std::fprintf(err, "level %d did not start\n", o.level);
+        return 2;
+    }
 
     size_t choice = 0;
     bool ended = false;
@@ -232,8 +280,17 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
             }
             player.tap(worldPos(button));
             player.wait(kPanelSettle);
-            // A choice that leaves the game (next, skip, close) ends the run on the map.
-            if (!csGame::oncep && !csOver::oncep) break;
+            // A choice that leaves the game (next, skip, close) ends the run on the map, unless
+            // the level the map opens is to be played.
+            if (!csGame::oncep && !csOver::oncep) {
+                if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) break;
+                ++choice;
+                ended = false;
+                if (!startLevel()) {
+                    std::fprintf(err, "the next level's pre-level panel did not open\n");
+                    return 2;
+                }
+            }
             continue;
         }
         csGame* g = csGame::oncep;
@@ -261,9 +318,13 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
             }
         }
         if (g->isTouchEnabled() && !g->over && g->settled() && !g->tutorialActive) {
-            h_pos a, b;
-            if (chooseSwap(*g, o.bot, pick, a, b)) {
-                player.drag(POS::_ptp(a), POS::_ptp(b), 6);
+            Move m;
+            if (chooseMove(*g, o.bot, pick, m)) {
+                if (m.tap) {
+                    player.tap(POS::_ptp(m.a));
+                } else {
+                    player.drag(POS::_ptp(m.a), POS::_ptp(m.b), 6);
+                }
                 continue;
             }
         }

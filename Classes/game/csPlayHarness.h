@@ -27,15 +27,19 @@ struct csPlayOptions {
     Bot bot = Bot::Greedy;
     bool keepScript = false;  // keep the run as script text (outcome.script)
     // The buttons to tap, in turn, each time the result panel opens (tags of csOver; the close
-    // buttons are 1601, 1701 and 1801 by mode). The run stops at a result panel once they are
-    // used up, and on the map when a choice leaves the game.
+    // buttons are 1601, 1701 and 1801 by mode), and choicePlay for the play button of the
+    // pre-level panel the map opens after next or skip. The run stops at a result panel once
+    // they are used up, and on the map when a choice leaves the game and no play follows.
     std::vector<int> resultChoices;
+    // Stop as soon as the game screen is up (the level as generated, nothing played).
+    bool stopAtStart = false;
 };
 
 // What a played level came to.
 struct csPlayOutcome {
     int level = 0;  // 1..200
     unsigned kind = 0;
+    unsigned subKind = 0;
     bool won = false;
     unsigned movesUsed = 0;
     unsigned moves = 0;  // the budget (after the adaptation at level start)
@@ -52,6 +56,7 @@ struct csPlayOutcome {
 class csPlayHarness {
 public:
     static constexpr int frameLimit = 60 * 60 * 20;  // 20 minutes of play
+    static constexpr int choicePlay = 208;           // the pre-level panel's play button
 
     // Launches `app` on `driver` (not yet set up) and plays. The first screen of `app` must be
     // the map's (prepareLevelStart done). Returns 0 when the level ended, 1 when it did not end

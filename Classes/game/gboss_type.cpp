@@ -131,11 +131,13 @@ void gboss_type::upbbg(float) {
         static const char* const hurts[] = {"guaiwubeida0.wav", "guaiwubeida1.wav", "guaiwubeida2.wav"};
         hNode::s_playmusic(hurts[zu_rand() % 3u]);
     }
+    // Judged by the health of the last HUD update. Past two thirds only the deeper mark is
+    // made: a boss that jumps from below a third to above two thirds gets that one alone.
     if (hurt_ == hurtFrames || hurt_ == hurtFrames - 1) {
-        if (health_ > 0.67f && !wound_[1]) {
-            addWound(1);
-        } else if (health_ > 0.33f && !wound_[0]) {
-            addWound(0);
+        if (health_ > 0.67f) {
+            if (!wound_[1]) addWound(1);
+        } else if (health_ > 0.33f) {
+            if (!wound_[0]) addWound(0);
         }
     }
     if (jumping_) {

@@ -283,6 +283,7 @@ void csOver::call_menu(ZuMenu* button) {
             gd->continues += 1;
             if (csGame* game = csGame::oncep) {
                 game->over = false;
+                game->ending = false;
                 game->overMode = -1;
                 game->setTouchEnabled(true);
             }

@@ -26,9 +26,10 @@ TEST(GameOptions, ReadsTheGameSwitchesTheEngineHandedOn) {
     EXPECT_EQ(play.record, "r.txt");
 
     GameOptions start;
-    ASSERT_TRUE(GameOptions::parse({"--level", "12"}, start, error)) << error;
+    ASSERT_TRUE(GameOptions::parse({"--level", "12", "--budget", "3"}, start, error)) << error;
     EXPECT_EQ(start.mode, GameOptions::Mode::Play);
     EXPECT_EQ(start.startLevel, 12);
+    EXPECT_EQ(start.budget, 3);
 
     GameOptions plain;
     ASSERT_TRUE(GameOptions::parse({}, plain, error));
@@ -57,6 +58,9 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
         {{"--play", "1x"}, "--play: expected a level from 1 to 200, got 1x"},
         {{"--play", "2", "--levels", "1-3"}, "--levels and --play cannot be combined"},
         {{"--level", "0"}, "--level: expected a level from 1 to 200, got 0"},
+        {{"--budget", "0"}, "--budget: expected a move budget from 1 to 250, got 0"},
+        {{"--budget", "251"}, "--budget: expected a move budget from 1 to 250, got 251"},
+        {{"--levels", "1-2", "--budget", "5"}, "--budget cannot be used with --levels"},
         {{"--level", "5", "--play", "5"}, "--level cannot be used with --play"},
         // The engine took its own switches already: one left over here is not the game's.
         {{"--frames", "3"}, "unknown argument: --frames"},
@@ -72,6 +76,6 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
 TEST(GameOptions, UsageListsEverySwitch) {
     std::string usage = GameOptions::usage();
     for (const char* s : {"--levels FIRST-LAST", "--json", "--set KEY=VALUE", "--help", "--play LEVEL",
-                          "--bot random|greedy", "--record FILE", "--level N"})
+                          "--bot random|greedy", "--record FILE", "--level N", "--budget N"})
         EXPECT_NE(usage.find(s), std::string::npos) << s;
 }
