@@ -60,6 +60,14 @@ uint64_t mix(uint64_t z) {
     return z ^ (z >> 31);
 }
 
+// Moves as the move history counts a pass, before its scaling by level: each assist weighs three
+// moves, twice over on food-drop and mire levels.
+int effectiveMoves(unsigned movesUsed, int assists, unsigned kind) {
+    long e = static_cast<long>(movesUsed) + 3L * assists;
+    if ((kind == csGD::kindFood || kind == csGD::kindMire) && assists != 0) e += 3L * assists;
+    return static_cast<int>(e);
+}
+
 int goalAtStart(const csGD* gd) {
     switch (gd->kind) {
         case csGD::kindClear: return static_cast<int>(gd->goals[0][0]);
@@ -307,6 +315,6 @@ csSimResult csSimWorld::play(const csSimTask& task) {
         r.assists = g->assists;
     }
     if (gd->kind == csGD::kindBoss) r.bossLeft = r.goalsLeft;
-    r.effectiveMoves = static_cast<int>(csGameRules::effectiveMoves(gd->movesUsed, r.assists, gd->kind));
+    r.effectiveMoves = effectiveMoves(gd->movesUsed, r.assists, gd->kind);
     return r;
 }
