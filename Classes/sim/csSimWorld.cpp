@@ -37,10 +37,11 @@ namespace {
 // A fixed epoch for the run's clock, so that nothing an attempt does depends on the day it runs.
 constexpr int64_t kEpochMicros = 1700000000LL * 1000000LL;
 constexpr float kFrame = engine::HeadlessDriver::kFrameTime;
-// The clock never jumps more than this in one frame. Every animation of play (swaps, falls,
-// clears, flights to the HUD, the 1.8 s clean-up of a cleared piece) is shorter and ends at its
-// next step; the only longer waits are the food's idle wiggles (3 to 6.5 s, restarting
-// themselves), which would otherwise run once every frame.
+// Actions with more time left than this do not set the step. Every animation of play (swaps,
+// falls, clears, flights to the HUD, the 1.8 s clean-up of a cleared piece) is shorter and ends
+// at its next step; the only longer ones are idle waits that restart themselves (the food's
+// wiggle every 3 to 6.5 s), which run down at the pace the other actions set and end at the
+// next step once they are this near their end.
 constexpr float kLongestStep = 2.0f;
 
 // Only the level being played carries a boss.
@@ -171,7 +172,7 @@ void csSimWorld::step() {
     engine::Director* d = engine::Director::getInstance();
     float scale = 1;
     if (!options_.realTime) {
-        const float left = std::min(d->getActionManager()->longestTimeLeft(), kLongestStep);
+        const float left = d->getActionManager()->longestTimeLeft(kLongestStep);
         if (left > kFrame) scale = left / kFrame;
     }
     d->getScheduler()->setTimeScale(scale);

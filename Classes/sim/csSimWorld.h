@@ -12,8 +12,9 @@
 // bot finds no move for a long while (stuck), or the frame limit passes.
 //
 // Time: collapsed (the default) steps the clock at each frame by what the longest running
-// action still needs (at most 2 s), so every running animation ends at its next step; the
-// board's own frame counts are kept. Real time keeps 1/60 s frames.
+// action still needs, so every running animation ends at its next step (idle waits of more than
+// 2 s, such as the food's wiggle, do not set the step); the board's own frame counts are kept.
+// Real time keeps 1/60 s frames.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -241,14 +241,14 @@ void ActionManager::update(float dt) {
     compact();
 }
 
-float ActionManager::longestTimeLeft() const {
+float ActionManager::longestTimeLeft(float limit) const {
     float longest = 0;
     for (const Entry* e : entries_) {
         if (e->dead || e->paused) continue;
         for (const Action* a : e->actions) {
             if (!a) continue;
             const float left = a->timeLeft();
-            if (std::isfinite(left) && left > longest) longest = left;
+            if (std::isfinite(left) && left <= limit && left > longest) longest = left;
         }
     }
     return longest;

@@ -56,6 +56,18 @@ TEST_F(TimeLeft, StepsOfTheLongestTimeLeftEndEveryActionAtTheNextStep) {
     EXPECT_EQ(manager()->numberOfRunningActionsInTarget(b), 1u);
 }
 
+TEST_F(TimeLeft, ALongWaitDoesNotSetAStepBelowItsLimitUntilItIsNearItsEnd) {
+    Node* a = addNode();
+    a->runAction(DelayTime::create(5));  // an idle wait
+    Node* b = addNode();
+    b->runAction(MoveBy::create(0.5f, {1, 0}));
+    EXPECT_NEAR(manager()->longestTimeLeft(2), 0.5f, 1e-5f);
+    frames(1, 0.5f);
+    EXPECT_EQ(manager()->longestTimeLeft(2), 0.0f);  // only the wait, 4.5 s from its end
+    frames(151);                                      // 2.52 s at 1/60
+    EXPECT_NEAR(manager()->longestTimeLeft(2), 2.0f - kFrame, 1e-3f);
+}
+
 TEST_F(TimeLeft, APausedTargetDoesNotHoldTheClock) {
     Node* a = addNode();
     a->runAction(DelayTime::create(5));
