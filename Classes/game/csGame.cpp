@@ -35,6 +35,7 @@ constexpr const char* kFont = "font/d-32.fnt";
 constexpr float kSpan = 360;
 constexpr float kMaxIconScale = 9.0f / 14.0f;
 constexpr int kBossZ = -1234;
+constexpr int kGoalPanelZ = -30;
 constexpr float kGoodOverDelay = 0.5f;
 
 ZuLabelBMFont* label(const char* text, const char* name) {
@@ -133,6 +134,15 @@ bool csGame::init() {
 
 void csGame::buildHud() {
     const csGD* gd = sharec_sgd();
+    // The score plate and its stars belong beside the pause button, wherever the board put it.
+    if (headPictures[0] && pauseButton) {
+        zu_a_to_b("p4-12.png1", pauseButton, "p4-13.png1", headPictures[0]);
+        for (int i = 1; i < 4; ++i) {
+            char name[24];
+            std::snprintf(name, sizeof name, "p4-%02d.png1", 13 + i);
+            if (headPictures[i]) zu_a_to_b("p4-13.png1", headPictures[0], name, headPictures[i]);
+        }
+    }
     for (int i = 0; i < 3; ++i) starSprites[i] = headPictures[i + 1];
     if (levelKind == csGD::kindBoss) {
         buildBossHud();
@@ -149,9 +159,10 @@ void csGame::buildHud() {
         if (movesPanel) hudLayer->addChild(movesPanel, hudZ - 1);
         char name[24];
         std::snprintf(name, sizeof name, "p%u-01.png1", levelKind + 5);
+        // Under the goal items (their backgrounds sit at -20).
         goalPanel = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, name);
-        if (goalPanel) hudLayer->addChild(goalPanel, hudZ - 2);
-        if (ZuSprite* tab = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p6-02.png1")) hudLayer->addChild(tab, hudZ - 1);
+        if (goalPanel) hudLayer->addChild(goalPanel, kGoalPanelZ);
+        if (ZuSprite* tab = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p6-02.png1")) hudLayer->addChild(tab, kGoalPanelZ + 1);
     }
     movesLabel = label("", "moves");
     if (movesLabel) {
@@ -159,11 +170,13 @@ void csGame::buildHud() {
         movesLabel->setPosition(movesPanel ? movesPanel->getPosition() + Vec2(20, 0) : Vec2(150, 880));
         hudLayer->addChild(movesLabel, hudZ);
     }
+    // The score sits on the board's score plate, which is on the effect layer: the label goes
+    // there too, just above the plate and below its stars.
     scoreLabel = label("0", "score");
     if (scoreLabel) {
         engine::Node* plate = headPictures[0];
         scoreLabel->setPosition(plate ? plate->getPosition() + Vec2(-35, 0) : zu_pos_mt(0, -300));
-        hudLayer->addChild(scoreLabel, hudZ);
+        (plate ? effectsLayer : hudLayer)->addChild(scoreLabel, plate ? plate->getLocalZOrder() + 1 : hudZ);
     }
     if (levelKind != csGD::kindBoss) buildGoalItems();
 }
@@ -188,8 +201,9 @@ void csGame::buildBossHud() {
         hudLayer->addChild(movesPanel, hudZ - 1);
         zu_a_to_b("p4-12.png1", pauseButton, "p9-03.png1", movesPanel);
     }
+    // The ground the boss stands on, drawn under it.
     engine::Node* stage = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p9-01.png1");
-    if (stage) hudLayer->addChild(stage, hudZ - 2);
+    if (stage) hudLayer->addChild(stage, kBossZ - 10);
     engine::Node* plate = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p9-04.png1");
     if (plate) hudLayer->addChild(plate, hudZ - 2);
     goalPanel = plate;

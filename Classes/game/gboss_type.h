@@ -16,7 +16,8 @@ class gboss_type : public engine::Layer {
 public:
     static constexpr int hurtFrames = 30;
     static constexpr float jumpHeight = 25;
-    static constexpr float barHeight = 180;  // from the stand up to the health bar
+    // From the stand up to the health bar: the bar stays clear of the level ribbon above it.
+    static constexpr float barHeight = 140;
 
     static gboss_type* create();
     const char* className() const override { return "gboss_type"; }

@@ -39,6 +39,7 @@ void shutdown() {
     UserDefault::destroyInstance();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
+    TextureCache::setPixelsWanted(true);
     FileUtils::destroyInstance();
     ParticleSystem::restartSeeds();
     MessageBox::setBackend(nullptr);

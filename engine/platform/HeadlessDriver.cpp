@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ HeadlessDriver::HeadlessDriver(const LaunchOptions& options) : options_(options)
 
 HeadlessDriver::~HeadlessDriver() {
     Clock::setSource(nullptr);
+    TextureCache::setPixelsWanted(true);
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
 }
@@ -33,6 +35,8 @@ bool HeadlessDriver::setUp(std::string& error) {
     } else {
         renderer_ = std::make_unique<NullRenderer>();
     }
+    // Nothing is drawn: pictures need their sizes, not their pixels.
+    TextureCache::setPixelsWanted(options_.render == "offscreen");
     Director* d = Director::getInstance();
     d->getOpenGLView()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
     d->setRenderer(renderer_.get());

@@ -61,6 +61,21 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
     return true;
 }
 
+bool readImageSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error) {
+    width = height = 0;
+    if (!bytes || size == 0 || size > 0x7fffffff) {
+        error = "no image data";
+        return false;
+    }
+    int n = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &n) || width <= 0 || height <= 0) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot read the image's size: ") + (why ? why : "unknown reason");
+        return false;
+    }
+    return true;
+}
+
 static void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* p = static_cast<const uint8_t*>(data);

@@ -20,6 +20,8 @@ struct Image {
 
 // PNG (and JPEG) bytes -> RGBA. Corrupt or truncated data returns false.
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error);
+// The picture's size from its header alone (nothing is decoded).
+bool readImageSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error);
 // RGBA -> PNG bytes.
 bool encodePng(const Image& image, std::vector<uint8_t>& out, std::string& error);
 // Writes the image as a PNG file.

@@ -121,6 +121,20 @@ Texture2D* Texture2D::createRenderTarget(int width, int height, PixelFormat form
     return t;
 }
 
+Texture2D* Texture2D::createSizeOnly(int width, int height, PixelFormat format, bool premultiplied) {
+    if (width <= 0 || height <= 0 || width > gMaxTextureSize || height > gMaxTextureSize) {
+        ENGINE_LOGE("texture", "texture %dx%d is outside 1..%d", width, height, gMaxTextureSize);
+        return nullptr;
+    }
+    auto* t = new Texture2D();
+    t->width_ = width;
+    t->height_ = height;
+    t->format_ = format;
+    t->premultiplied_ = premultiplied;
+    t->autorelease();
+    return t;
+}
+
 Texture2D::~Texture2D() { GLES2Renderer::textureDying(this); }
 
 bool Texture2D::initWithImage(const Image& image, PixelFormat format, bool premultiply) {

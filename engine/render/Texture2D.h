@@ -36,6 +36,8 @@ public:
     static Texture2D* createWithImage(const Image& image, PixelFormat format, bool premultiply = true);
     // A texture that drawing can target (render textures); its pixels exist only on the GPU.
     static Texture2D* createRenderTarget(int width, int height, PixelFormat format);
+    // A texture of that size without pixels, for a renderer that draws nothing.
+    static Texture2D* createSizeOnly(int width, int height, PixelFormat format, bool premultiplied = true);
     ~Texture2D() override;
 
     bool initWithImage(const Image& image, PixelFormat format, bool premultiply);
@@ -48,7 +50,8 @@ public:
     PixelFormat getPixelFormat() const { return format_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     bool isRenderTarget() const { return renderTarget_; }
-    // Pixels in the texture's format, top row first; empty for render targets.
+    // Pixels in the texture's format, top row first; empty for render targets and size-only
+    // textures.
     const std::vector<uint8_t>& data() const { return data_; }
     // Bumped whenever the pixels change.
     uint32_t version() const { return version_; }

@@ -9,7 +9,11 @@ namespace engine {
 
 namespace {
 TextureCache* gInstance = nullptr;
-}
+bool gPixelsWanted = true;
+}  // namespace
+
+void TextureCache::setPixelsWanted(bool wanted) { gPixelsWanted = wanted; }
+bool TextureCache::pixelsWanted() { return gPixelsWanted; }
 
 TextureCache* TextureCache::getInstance() {
     if (!gInstance) gInstance = new TextureCache();
@@ -38,11 +42,21 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     Image image;
     std::string error;
-    if (!decodeImage(bytes.data(), bytes.size(), image, error)) {
-        ENGINE_LOGE("texture", "%s: %s", path.c_str(), error.c_str());
-        return nullptr;
+    Texture2D* t = nullptr;
+    if (!gPixelsWanted) {
+        int w = 0, h = 0;
+        if (!readImageSize(bytes.data(), bytes.size(), w, h, error)) {
+            ENGINE_LOGE("texture", "%s: %s", path.c_str(), error.c_str());
+            return nullptr;
+        }
+        t = Texture2D::createSizeOnly(w, h, Texture2D::defaultAlphaPixelFormat(), true);
+    } else {
+        if (!decodeImage(bytes.data(), bytes.size(), image, error)) {
+            ENGINE_LOGE("texture", "%s: %s", path.c_str(), error.c_str());
+            return nullptr;
+        }
+        t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
     }
-    Texture2D* t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
     if (!t) {
         ENGINE_LOGE("texture", "%s: cannot make a texture", path.c_str());
         return nullptr;

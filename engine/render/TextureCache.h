@@ -14,6 +14,12 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
     static void destroyInstance();
+    // Whether pictures loaded from files are decoded. A run whose renderer draws nothing (the
+    // headless null renderer) turns it off: its textures then only know their size, which is
+    // all layout needs, and a launch does not spend its time inflating sheets. On by default
+    // and again after engine::shutdown().
+    static void setPixelsWanted(bool wanted);
+    static bool pixelsWanted();
 
     // The texture of the picture file `path` (resource-relative or absolute). Not retained for
     // the caller: the cache holds it.

@@ -109,6 +109,8 @@ struct Scenario {
     bool preLevel;  // the map shows the next level's pre-level panel
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 class PlayScripts : public ::testing::TestWithParam<Scenario> {
 protected:
     // A seed and level giving a level of the scenario's kind whose first end is as asked.

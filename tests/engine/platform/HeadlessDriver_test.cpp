@@ -7,6 +7,8 @@
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/WindowBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -37,4 +39,38 @@ TEST(WindowBackend, TheOptionsPickTheHeadlessDriverOrTheWindow) {
     headless.headless = true;
     EXPECT_NE(dynamic_cast<HeadlessDriver*>(createWindowBackend(headless).get()), nullptr);
     EXPECT_NE(dynamic_cast<DesktopWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
+}
+
+// Textures the null renderer would never draw are not decoded: a picture loaded while it runs
+// knows its size and holds no pixels; with GLES2 offscreen, and after the run, pixels again.
+TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
+    Director::destroyInstance();
+    const std::string picture = std::string(BERRYWICK_SOURCE_DIR) + "/assets/pshou.png";
+    struct Case {
+        const char* render;
+        bool pixels;
+    } cases[] = {{"null", false}, {"offscreen", true}};
+    int width = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.render);
+        TextureCache::destroyInstance();
+        {
+            LaunchOptions o;
+            o.headless = true;
+            o.render = c.render;
+            HeadlessDriver driver(o);
+            std::string error;
+            ASSERT_TRUE(driver.setUp(error)) << error;
+            EXPECT_EQ(TextureCache::pixelsWanted(), c.pixels);
+            Texture2D* t = TextureCache::getInstance()->addImage(picture);
+            ASSERT_NE(t, nullptr);
+            EXPECT_GT(t->getPixelsWide(), 0);
+            if (width == 0) width = t->getPixelsWide();
+            EXPECT_EQ(t->getPixelsWide(), width) << "the same size either way";
+            EXPECT_EQ(t->data().empty(), !c.pixels);
+        }
+        EXPECT_TRUE(TextureCache::pixelsWanted()) << "decoding is back once the driver is gone";
+    }
+    TextureCache::destroyInstance();
+    Director::destroyInstance();
 }
