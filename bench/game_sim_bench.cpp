@@ -1,7 +1,8 @@
 // The balance simulator's speed on one core: whole attempts of the greedy bot, each played in a
 // forked copy of a started game exactly as a simulator job plays them (animations collapsed,
 // no drawing), on level 100 of each kind, seeds changing per iteration. Counters: settled moves
-// per second (moves the game accepted and let come to rest) and frames per settled move.
+// per second of wall time, one copy at a time on one core (moves the game accepted and let come
+// to rest), and frames per settled move.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,7 +73,7 @@ void BM_SimGreedyAttempt(benchmark::State& state) {
     state.counters["settled_moves"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["frames_per_move"] = moves ? static_cast<double>(frames) / moves : 0.0;
 }
-BENCHMARK(BM_SimGreedyAttempt)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SimGreedyAttempt)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
