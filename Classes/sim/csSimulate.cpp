@@ -147,7 +147,7 @@ const char* csSimulate::usage() {
     return "usage: berrywick --simulate FIRST-LAST [--kinds K,...] [--subkinds S,...|all] [--seeds N]\n"
            "                 [--seed BASE] [--bot random|greedy|goal|lookahead] [--jobs J] [--shard I/N]\n"
            "                 [--out DIR] [--real-time] [--free-moves] [--history shipped|formula]\n"
-           "                 [--quiet] [--assets DIR]\n"
+           "                 [--draw] [--quiet] [--assets DIR]\n"
            "  Plays levels FIRST..LAST (1..200) N times each (seeds 1..N) for each kind (0..4 or\n"
            "  clear, collect, food, mire, boss; all by default), and writes DIR/attempts.jsonl,\n"
            "  DIR/summary.json and DIR/run.json (default DIR runs/simulate). --subkinds plays each\n"
@@ -156,7 +156,7 @@ const char* csSimulate::usage() {
            "  --real-time steps 1/60 s frames instead of letting every animation end at the next\n"
            "  frame; --free-moves lifts the move budget so winning attempts are never cut short;\n"
            "  --history formula starts every attempt from the formula's move history, not the\n"
-           "  shipped one.\n";
+           "  shipped one; --draw draws every frame through the null renderer (slower, same play).\n";
 }
 
 bool csSimulate::parse(int argc, const char* const argv[], csSimOptions& out, std::string& error) {

@@ -3,8 +3,8 @@
 //
 //   berrywick --simulate FIRST-LAST [--kinds K,...] [--subkinds S,...|all] [--seeds N]
 //             [--seed BASE] [--bot random|greedy|goal|lookahead] [--jobs J] [--shard I/N]
-//             [--out DIR] [--real-time] [--free-moves] [--history shipped|formula] [--quiet]
-//             [--assets DIR]
+//             [--out DIR] [--real-time] [--free-moves] [--history shipped|formula] [--draw]
+//             [--quiet] [--assets DIR]
 //
 // plays every level of the range through the real game screen, N seeds of each kind asked for
 // (all five by default; kinds by number 0..4 or name), and writes DIR/attempts.jsonl (one line
