@@ -1,6 +1,7 @@
 #include "csRun.h"
 
 #include "base/h_permutation.h"
+#include "board/csBoard.h"
 #include "board/csBoardState.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
@@ -15,9 +16,10 @@ void csEndRun() {
     h_permutation<1, 7>::restart();
     h_permutation<0, 9>::restart();
     LASTEP::endRun();
+    csBoardState::reset();
+    csBoard::setLevel(0);
     csGameLinks::reset();
     csPlay::need_sublives = 1;
     csGame::hudTicks = 0;
-    csBoardState::reset();
     shop_lg::resetTapClock();
 }

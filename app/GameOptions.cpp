@@ -4,18 +4,18 @@
 
 namespace {
 
-constexpr unsigned modeBit(GameOptions::Mode m) { return 1u << static_cast<unsigned>(m); }
-constexpr unsigned kPlay = modeBit(GameOptions::Mode::Play), kLevels = modeBit(GameOptions::Mode::Levels),
-                   kPlayLevel = modeBit(GameOptions::Mode::PlayLevel);
+constexpr unsigned bit(GameOptions::Mode m) { return 1u << static_cast<unsigned>(m); }
+constexpr unsigned kAnyMode = 0;
 
 struct Switch {
     const char* name;
     const char* value;  // the value's name in the usage, or null for a switch without one
     const char* help;
-    // The mode the switch selects, or the modes it belongs to (a mask of modeBit()); 0 for a
-    // switch of any mode.
-    unsigned modes;
+    // A mode switch selects `selects`; other switches belong to the modes of the mask `modes`
+    // (kAnyMode: to every mode).
     bool selectsMode;
+    GameOptions::Mode selects;
+    unsigned modes;
     bool (*apply)(GameOptions& o, const std::string& value, std::string& error);
 };
 
@@ -44,54 +44,91 @@ bool parseSet(GameOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
-// A level as the map shows it, 1..200.
+bool parseBoard(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 1 || n > 200) {
+        error = "--board: LEVEL must be a whole number from 1 to 200, not '" + v + "'";
+        return false;
+    }
+    o.boardLevel = static_cast<int>(n);
+    return true;
+}
+
+bool parseMoves(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 0 || n > 1000000) {
+        error = "--moves: K must be a whole number from 0 to 1000000, not '" + v + "'";
+        return false;
+    }
+    o.boardMoves = static_cast<int>(n);
+    o.boardBotSwitch = true;
+    return true;
+}
+
+bool parseBot(GameOptions& o, const std::string& v, std::string& error) {
+    if (v != "random" && v != "greedy") {
+        error = "--bot: the bot is random or greedy, not '" + v + "'";
+        return false;
+    }
+    o.bot = v;
+    o.boardBotSwitch = true;
+    return true;
+}
+
+// A level as the map shows it.
 bool parseLevel(const char* name, const std::string& v, int& out, std::string& error) {
     long long n = 0;
     if (!engine::parseIntStrict(v, n) || n < 1 || n > 200) {
-        error = std::string(name) + ": expected a level from 1 to 200, got " + v;
+        error = std::string(name) + ": LEVEL must be a whole number from 1 to 200, not '" + v + "'";
         return false;
     }
     out = static_cast<int>(n);
     return true;
 }
 
-bool parseBot(GameOptions& o, const std::string& v, std::string& error) {
-    if (v != "random" && v != "greedy") {
-        error = "--bot: expected random or greedy, got " + v;
+bool parseBudget(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 1 || n > 250) {
+        error = "--budget: N must be a whole number from 1 to 250, not '" + v + "'";
         return false;
     }
-    o.bot = v;
+    o.budget = static_cast<int>(n);
     return true;
 }
 
+using M = GameOptions::Mode;
+
 const Switch kSwitches[] = {
-    {"--levels", "FIRST-LAST", "print the generated levels and exit", kLevels, true, parseLevels},
-    {"--play", "LEVEL", "play level 1..200 with a bot from its pre-level panel to its end, print the outcome",
-     kPlayLevel, true,
-     [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--play", v, o.playLevel, e); }},
-    {"--bot", "random|greedy", "with --play: how the bot picks its moves (greedy: the most for the goal)",
-     kPlayLevel, false, parseBot},
-    {"--record", "FILE", "with --play: write the run as a headless script", kPlayLevel, false,
-     [](GameOptions& o, const std::string& v, std::string&) { return o.record = v, true; }},
-    {"--json", nullptr, "with --levels or --play: one JSON document", kLevels | kPlayLevel, false,
-     [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},
-    {"--budget", "N", "every level starts with N moves (1..250) instead of its own budget (for tests)",
-     kPlay | kPlayLevel, false,
-     [](GameOptions& o, const std::string& v, std::string& e) {
-         long long n = 0;
-         if (!engine::parseIntStrict(v, n) || n < 1 || n > 250) {
-             e = "--budget: expected a move budget from 1 to 250, got " + v;
-             return false;
-         }
-         o.budget = static_cast<int>(n);
-         return true;
+    {"--levels", "FIRST-LAST", "print the generated levels and exit", true, M::Levels, 0, parseLevels},
+    {"--board", "LEVEL", "play one level's board (1..200): in the window, or headless by a bot", true, M::Board, 0,
+     parseBoard},
+    {"--moves", "K", "with --board: the bot plays K moves (10)", false, M::Play, bit(M::Board), parseMoves},
+    {"--bot", "random|greedy", "with --board or --play: how the bot picks its move (greedy)", false, M::Play,
+     bit(M::Board) | bit(M::PlayLevel), parseBot},
+    {"--shot", "FILE.png", "with --board and --render offscreen: the screen after the last move", false, M::Play,
+     bit(M::Board),
+     [](GameOptions& o, const std::string& v, std::string&) {
+         o.boardShot = v;
+         return o.boardBotSwitch = true;
      }},
-    {"--level", "N", "open the pre-level panel of level N (1..200) first", kPlay, false,
+    {"--play", "LEVEL", "play level 1..200 from its pre-level panel to its end with a bot; print the outcome", true,
+     M::PlayLevel, 0,
+     [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--play", v, o.playLevel, e); }},
+    {"--record", "FILE", "with --play: write the run as a headless script", false, M::Play, bit(M::PlayLevel),
+     [](GameOptions& o, const std::string& v, std::string&) { return o.record = v, true; }},
+    {"--json", nullptr, "with --levels: one JSON document; with --board: one object per move; with --play: one object",
+     false, M::Play, bit(M::Levels) | bit(M::Board) | bit(M::PlayLevel),
+     [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},
+    {"--level", "N", "open the pre-level panel of level N (1..200) first", false, M::Play, bit(M::Play),
      [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--level", v, o.startLevel, e); }},
-    {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", 0, false, parseSet},
-    {"--help", nullptr, "this text", 0, false,
+    {"--budget", "N", "every level starts with N moves (1..250) instead of its own budget", false, M::Play,
+     bit(M::Play) | bit(M::PlayLevel), parseBudget},
+    {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", false, M::Play, kAnyMode,
+     parseSet},
+    {"--help", nullptr, "this text", false, M::Play, kAnyMode,
      [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
-    {"-h", nullptr, nullptr, 0, false, [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
+    {"-h", nullptr, nullptr, false, M::Play, kAnyMode,
+     [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
 };
 
 const Switch* find(const std::string& name) {
@@ -104,7 +141,7 @@ const Switch* find(const std::string& name) {
 
 bool GameOptions::parse(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
     const Switch* modeSwitch = nullptr;
-    std::vector<const Switch*> modeBound;  // switches that only make sense in one mode
+    std::vector<const Switch*> modeBound;  // switches that only make sense in some modes
     for (size_t i = 0; i < args.size(); ++i) {
         const Switch* s = find(args[i]);
         if (!s) {
@@ -125,31 +162,40 @@ bool GameOptions::parse(const std::vector<std::string>& args, GameOptions& o, st
                 return false;
             }
             modeSwitch = s;
-            for (Mode m : {Mode::Play, Mode::Levels, Mode::PlayLevel})
-                if (s->modes == modeBit(m)) o.mode = m;
-        } else if (s->modes != 0) {
+            o.mode = s->selects;
+        } else if (s->modes != kAnyMode) {
             modeBound.push_back(s);
         }
         if (!s->apply(o, value, error)) return false;
     }
+    // Only a bot's board has moves to print.
+    if (o.mode == Mode::Board && o.json) o.boardBotSwitch = true;
     for (const Switch* s : modeBound) {
-        if ((s->modes & modeBit(o.mode)) == 0) {
-            // Name the mode switches it goes with ("--json needs --levels or --play"); a switch
-            // of the plain game too is refused only beside the mode switch given.
-            std::string needed;
-            for (const Switch& m : kSwitches) {
-                if (!m.selectsMode || (s->modes & m.modes) == 0) continue;
-                needed += (needed.empty() ? "" : " or ") + std::string(m.name);
-            }
-            if ((s->modes & kPlay) != 0 || needed.empty()) {
-                error = std::string(s->name) + " cannot be used with " + modeSwitch->name;
-            } else {
-                error = std::string(s->name) + " needs " + needed;
-            }
+        if (s->modes & bit(o.mode)) continue;
+        // A switch of the game itself is refused only beside the mode switch given.
+        if ((s->modes & bit(Mode::Play)) && modeSwitch) {
+            error = std::string(s->name) + " cannot be used with " + modeSwitch->name;
             return false;
         }
+        std::string needed;
+        for (const Switch& m : kSwitches)
+            if (m.selectsMode && (s->modes & bit(m.selects))) needed += (needed.empty() ? "" : " or ") + std::string(m.name);
+        error = std::string(s->name) + " needs " + (needed.empty() ? std::string("another mode") : needed);
+        return false;
     }
     return true;
+}
+
+bool GameOptions::agreesWith(const engine::LaunchOptions& engine, std::string& error) const {
+    if (mode == Mode::Board && !boardShot.empty() && engine.render != "offscreen") {
+        error = "--shot needs --render offscreen";
+        return false;
+    }
+    return true;
+}
+
+bool GameOptions::boardHeadless(const engine::LaunchOptions& engine) const {
+    return engine.headless || boardBotSwitch || engine.render == "offscreen" || !engine.treePath.empty();
 }
 
 std::string GameOptions::usage() {

@@ -4,6 +4,8 @@
 
 #include "AppDelegate.h"
 #include "ZuRand.h"
+#include "board/csBoard.h"
+#include "board/csBoardHarness.h"
 #include "bridge/ZuBridgeSettings.h"
 #include "csInterim.h"
 #include "engine/core/Shutdown.h"
@@ -17,28 +19,42 @@
 
 namespace {
 // What every run sets up before the application starts.
-void prepareRun(const engine::LaunchOptions& options, const GameOptions& game) {
-    engine::LaunchOptions::setCurrent(options);
+void prepareRun(const engine::LaunchOptions& launch, const GameOptions& game) {
+    engine::LaunchOptions::setCurrent(launch);
     // The folders first: the store and the sounds resolve through them.
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
-    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    if (options.hasSeed) zu_rand_fix_seed(options.seed);
+    if (!launch.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(launch.assetsDir);
+    if (!launch.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(launch.dataDir);
+    if (launch.hasSeed) zu_rand_fix_seed(launch.seed);
     zu_bridge_settings_set_overrides(game.settings);
     csGameLinks::share().budget = static_cast<unsigned>(game.budget);
 }
 }  // namespace
 
-int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game) {
-    prepareRun(options, game);
+int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
+    const bool board = game.mode == GameOptions::Mode::Board;
+    engine::LaunchOptions launch = options;
+    if (board) launch.headless = game.boardHeadless(options);
+    prepareRun(launch, game);
+    if (board) csBoardHarness::prepare(game.boardLevel);
+
     int code;
     {
-        ZuScene* (*first)() = &csInterim::__scene1;
-        if (game.startLevel > 0) {
+        ZuScene* (*first)() = board ? &csBoard::__scene1 : &csInterim::__scene1;
+        if (!board && game.startLevel > 0) {
             csPlayHarness::prepareLevelStart(game.startLevel);
             first = csGameLinks::share().mapScene;
         }
         AppDelegate app(first);
-        code = engine::createWindowBackend(options)->run(app);
+        if (board && launch.headless) {
+            csBoardHarnessOptions bot;
+            bot.moves = game.boardMoves;
+            bot.bot = game.bot;
+            bot.json = game.json;
+            bot.shot = game.boardShot;
+            code = csBoardHarness::play(app, launch, bot, out, err);
+        } else {
+            code = engine::createWindowBackend(launch)->run(app);
+        }
         // The framework's exit hooks first (they save the records), then the engine's services.
         engine::shutdown();
     }

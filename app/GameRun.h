@@ -4,13 +4,17 @@
 // shutdown in its stated order (the framework's exit hooks save the player record and the move
 // history; then audio, HTTP, director, store, caches, files). Returns the exit code of the back
 // end. A second run in the same process starts as clean as the first.
+//
+// With --board the first screen is that level's board, and the store keeps nothing; played
+// headless by the bot (GameOptions::boardHeadless) the moves go to `out` and errors to `err`.
 #include <cstdio>
 
 #include "GameOptions.h"
 #include "engine/platform/LaunchOptions.h"
 
-// The game (with --level N: its pre-level panel first).
-int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game);
+// With --level N the first screen is the map's, opening the pre-level panel of level N.
+int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out = stdout,
+                 FILE* err = stderr);
 
 struct csPlayOptions;
 struct csPlayOutcome;

@@ -9,8 +9,6 @@
 #include "AppDelegate.h"
 #include "GameOptions.h"
 #include "GameRun.h"
-#include "ZuRand.h"
-#include "board/csBoardHarness.h"
 #include "engine/platform/LaunchOptions.h"
 #include "level/csLevelInspector.h"
 #include "sim/csSimulate.h"
@@ -22,18 +20,8 @@ void printUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The board harness reads its own command line; its --seed fixes the run's seed.
-    if (csBoardHarness::wanted(argc, argv)) {
-        return csBoardHarness::main(
-            argc, argv,
-            [](ZuScene* (*first)()) {
-                const engine::LaunchOptions& l = engine::LaunchOptions::current();
-                if (l.hasSeed) zu_rand_fix_seed(l.seed);
-                return std::unique_ptr<engine::Application>(new AppDelegate(first));
-            },
-            stdout, stderr);
-    }
-    // The balance simulator reads its own command line and runs its own processes.
+    // The balance simulator reads its own command line (its --seed is a base for every attempt's
+    // seeds) and runs its own processes.
     if (csSimulate::wanted(argc, argv)) {
         return csSimulate::main(
             argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
@@ -43,7 +31,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest;
     std::string error;
     GameOptions game;
-    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error)) {
+    if (!engine::LaunchOptions::parse(argc, argv, options, rest, error) || !GameOptions::parse(rest, game, error) ||
+        !game.agreesWith(options, error)) {
         std::fprintf(stderr, "berrywick: %s\n", error.c_str());
         printUsage(stderr);
         return 2;
@@ -57,7 +46,8 @@ int main(int argc, char** argv) {
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
         case GameOptions::Mode::PlayLevel:
             return runPlayLevel(options, game, stdout, stderr);
-        case GameOptions::Mode::Play: break;
+        case GameOptions::Mode::Play:
+        case GameOptions::Mode::Board: break;
     }
     return runBerrywick(options, game);
 }

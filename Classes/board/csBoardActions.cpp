@@ -11,10 +11,19 @@ using engine::actiondetail::make;
 
 csSettle* csSettle::create(bool reset, bool bounce) {
     return make<csSettle>([&](csSettle* a) {
-        a->reset_ = reset;
-        a->bounce_ = bounce;
-        return a->initWithDuration(kWait + (bounce ? 2 * kBounce : 0));
+        a->reset(reset, bounce);
+        return true;
     });
+}
+
+void csSettle::reset(bool reset, bool bounce) {
+    reset_ = reset;
+    bounce_ = bounce;
+    initWithDuration(kWait + (bounce ? 2 * kBounce : 0));
+}
+
+csMoveTo* csMoveTo::create(float duration, const engine::Vec2& position) {
+    return make<csMoveTo>([&](csMoveTo* a) { return a->reset(duration, position); });
 }
 
 void csSettle::startWithTarget(engine::Node* target) {

@@ -1,20 +1,14 @@
 #include "board/csBoardHarness.h"
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "base/zu_rand.h"
 #include "board/csBoard.h"
-#include "board/csBoardState.h"
 #include "engine/core/Application.h"
-#include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/MemoryKeyValueStore.h"
-#include "engine/io/MessageBox.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
@@ -25,9 +19,6 @@ namespace {
 constexpr int kStartFrames = 3000;   // frames the first board may take to come to rest
 constexpr int kMoveFrames = 6000;    // frames a move may take to settle (100 s of play)
 
-bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
-    return engine::parseIntStrict(text, out) && out >= lo && out <= hi;
-}
 
 // One cell as two characters: type and class ('o' fruit, 'h' hard, 'f' food, 'm' mire piece,
 // 'g' goal icon; upper case when the cell lies under mire); "##" a hole, ".." an empty cell.
@@ -153,165 +144,36 @@ void drag(engine::HeadlessDriver& driver, const h_pos& a, const h_pos& b) {
 
 }  // namespace
 
-const char* csBoardHarness::usage() {
-    return "usage: berrywick --board LEVEL [--seed N] [--moves K] [--bot random|greedy] [--json]\n"
-           "                 [--render null|offscreen] [--shot FILE.png] [--tree FILE.json] [--assets DIR]\n"
-           "                 [--headless]\n"
-           "  LEVEL 1..200; any of --moves, --bot, --json, --render, --shot, --tree, --headless plays\n"
-           "  headless,"
-           "  otherwise the board opens in the window.\n";
-}
-
-bool csBoardHarness::wanted(int argc, const char* const argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--board") == 0) return true;
-    return false;
-}
-
-bool csBoardHarness::parse(int argc, const char* const argv[], csBoardHarnessOptions& out, std::string& error) {
-    out = csBoardHarnessOptions();
-    bool haveLevel = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        std::string v;
-        long long n = 0;
-        if (a == "--board") {
-            if (!next(v)) return false;
-            if (!parseInt(v, 1, csGD::maxLevel + 1, n)) {
-                error = "--board: LEVEL must be a whole number from 1 to 200, not '" + v + "'";
-                return false;
-            }
-            out.level = static_cast<int>(n);
-            haveLevel = true;
-        } else if (a == "--seed") {
-            if (!next(v)) return false;
-            if (!parseInt(v, 0, 0x7FFFFFFFFFFFFFFFLL, n)) {
-                error = "--seed: N must be a whole number, not '" + v + "'";
-                return false;
-            }
-            out.hasSeed = true;
-            out.seed = static_cast<uint64_t>(n);
-        } else if (a == "--moves") {
-            if (!next(v)) return false;
-            if (!parseInt(v, 0, 1000000, n)) {
-                error = "--moves: K must be a whole number from 0 to 1000000, not '" + v + "'";
-                return false;
-            }
-            out.moves = static_cast<int>(n);
-            out.headless = true;
-        } else if (a == "--bot") {
-            if (!next(v)) return false;
-            if (v != "random" && v != "greedy") {
-                error = "--bot: the bot is random or greedy, not '" + v + "'";
-                return false;
-            }
-            out.bot = v;
-            out.headless = true;
-        } else if (a == "--json") {
-            out.json = true;
-            out.headless = true;
-        } else if (a == "--render") {
-            if (!next(v)) return false;
-            if (v != "null" && v != "offscreen") {
-                error = "--render: null or offscreen, not '" + v + "'";
-                return false;
-            }
-            out.render = v;
-            out.headless = true;
-        } else if (a == "--shot") {
-            if (!next(v)) return false;
-            out.shot = v;
-            out.headless = true;
-        } else if (a == "--tree") {
-            if (!next(v)) return false;
-            out.tree = v;
-            out.headless = true;
-        } else if (a == "--assets") {
-            if (!next(v)) return false;
-            out.assetsDir = v;
-        } else if (a == "--headless") {
-            out.headless = true;
-        } else {
-            error = "unknown argument '" + a + "'";
-            return false;
-        }
-    }
-    if (!haveLevel) {
-        error = "--board needs a LEVEL";
-        return false;
-    }
-    if (!out.shot.empty() && out.render != "offscreen") {
-        error = "--shot needs --render offscreen";
-        return false;
-    }
-    return true;
-}
-
-int csBoardHarness::main(int argc, const char* const argv[], const csAppFactory& makeApp, FILE* out, FILE* err) {
-    csBoardHarnessOptions options;
-    std::string error;
-    if (!parse(argc, argv, options, error)) {
-        std::fprintf(err, "berrywick: %s\n%s", error.c_str(), usage());
-        return 2;
-    }
-    return options.headless ? runHeadless(options, makeApp, out, err) : runWindow(options, makeApp, err);
-}
-
-namespace {
-engine::LaunchOptions launchOptions(const csBoardHarnessOptions& o, bool headless) {
-    engine::LaunchOptions l;
-    l.headless = headless;
-    l.hasSeed = o.hasSeed;
-    l.seed = o.seed;
-    l.render = o.render;
-    l.assetsDir = o.assetsDir;
-    return l;
-}
-
-void prepare(const csBoardHarnessOptions& o, const engine::LaunchOptions& l) {
-    engine::LaunchOptions::setCurrent(l);
-    if (!o.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(o.assetsDir);
-    // A board run keeps nothing: the player's record and move history stay untouched.
+void csBoardHarness::prepare(int level) {
     engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
-    csBoardState::reset();
-    csBoard::setLevel(static_cast<unsigned>(o.level - 1));
+    csBoard::setLevel(static_cast<unsigned>(std::max(level, 1) - 1));
 }
-}  // namespace
 
-int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFactory& makeApp, FILE* out, FILE* err) {
-    engine::LaunchOptions l = launchOptions(o, true);
-    prepare(o, l);
+int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& l, const csBoardHarnessOptions& o,
+                         FILE* out, FILE* err) {
+    const char* program = l.programName.c_str();
     int code = 0;
     {
-        std::unique_ptr<engine::Application> app = makeApp(&csBoard::__scene1);
         engine::HeadlessDriver driver(l);
         std::string error;
         if (!driver.setUp(error)) {
-            std::fprintf(err, "berrywick: %s\n", error.c_str());
+            std::fprintf(err, "%s: %s\n", program, error.c_str());
             return 2;
         }
-        if (!app->applicationDidFinishLaunching()) {
-            std::fprintf(err, "berrywick: the application did not start\n");
+        if (!app.applicationDidFinishLaunching()) {
+            std::fprintf(err, "%s: the application did not start\n", program);
             return 2;
         }
         driver.frame();
         int frames = 0, chain = 0;
         if (!csBoard::oncep) {
-            std::fprintf(err, "berrywick: the board screen did not open\n");
+            std::fprintf(err, "%s: the board screen did not open\n", program);
             code = 2;
         } else if (!settle(driver, kStartFrames, frames, chain)) {
-            std::fprintf(err, "berrywick: the first board did not come to rest in %d frames\n", kStartFrames);
+            std::fprintf(err, "%s: the first board did not come to rest in %d frames\n", program, kStartFrames);
             code = 1;
         }
-        std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
+        std::mt19937_64 pick(l.hasSeed ? l.seed : static_cast<uint64_t>(zu_now()));
         for (int m = 1; code == 0 && m <= o.moves; ++m) {
             csBoard* b = csBoard::oncep;
             MoveReport r;
@@ -346,7 +208,7 @@ int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFacto
                 drag(driver, r.a, r.b);
             }
             if (!settle(driver, kMoveFrames, r.frames, r.chain)) {
-                std::fprintf(err, "berrywick: move %d did not settle in %d frames\n", m, kMoveFrames);
+                std::fprintf(err, "%s: move %d did not settle in %d frames\n", program, m, kMoveFrames);
                 code = 1;
             }
             if (o.json) {
@@ -359,28 +221,14 @@ int csBoardHarness::runHeadless(const csBoardHarnessOptions& o, const csAppFacto
         if (code == 0 && !o.shot.empty()) {
             engine::ScriptStep shot{engine::ScriptStep::Kind::Shot, 0, 0, 0, 0, 0, 0, o.shot};
             if (driver.execute(shot, error) != 0) {
-                std::fprintf(err, "berrywick: %s\n", error.c_str());
+                std::fprintf(err, "%s: %s\n", program, error.c_str());
                 code = 2;
             }
         }
-        if (code == 0 && !o.tree.empty() && !driver.writeTree(o.tree, error)) {
-            std::fprintf(err, "berrywick: %s\n", error.c_str());
+        if (code == 0 && !l.treePath.empty() && !driver.writeTree(l.treePath, error)) {
+            std::fprintf(err, "%s: %s\n", program, error.c_str());
             code = 2;
         }
-        engine::Director::destroyInstance();
-    }
-    return code;
-}
-
-int csBoardHarness::runWindow(const csBoardHarnessOptions& o, const csAppFactory& makeApp, FILE*) {
-    engine::LaunchOptions l = launchOptions(o, false);
-    prepare(o, l);
-    int code;
-    {
-        std::unique_ptr<engine::Application> app = makeApp(&csBoard::__scene1);
-        engine::DesktopWindow window(l);
-        code = window.run(*app);
-        engine::Director::destroyInstance();
     }
     return code;
 }

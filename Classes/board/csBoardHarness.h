@@ -1,57 +1,38 @@
 #pragma once
 // The board harness: plays one level's board with a bot, headless and as fast as the CPU
-// allows, or opens it in the window for a person to play with the mouse.
+// allows, for people, tests and the balance simulator. The program reads the command line
+// (`--board LEVEL [--moves K] [--bot random|greedy] [--json] [--shot FILE.png]` and the
+// engine's `--seed`, `--render`, `--tree`) and runs the application; this plays it.
 //
-//   berrywick --board LEVEL [--seed N] [--moves K] [--bot random|greedy] [--json]
-//             [--render null|offscreen] [--shot FILE.png] [--tree FILE.json] [--assets DIR]
-//             [--headless]
-//
-// LEVEL is 1..200 as the map shows it. Any of --moves, --bot, --json, --shot, --tree, --render
-// or --headless runs headless; --board LEVEL alone (with --seed, --assets) opens the window.
-// Headless, each of K moves (default 10) is a legal swap picked by the bot (random: uniform;
-// greedy: the one clearing most, ties broken by the seed), performed as a drag through the
-// touch dispatcher, then frames are stepped until the board has settled; after each move the
-// board and its counters are printed (text, or one JSON object per line with --json).
-// Exit status: 0 done, 1 the board did not settle, 2 bad arguments or set-up failure.
-#include <cstdint>
+// Each of K moves is a legal swap picked by the bot (random: uniform; greedy: the one clearing
+// most, ties broken by the seed), performed as a drag through the touch dispatcher; then frames
+// are stepped until the board has settled, and the board and its counters are printed (text,
+// or one JSON object per line).
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Application;
+struct LaunchOptions;
 }
-class ZuScene;
-
-// Makes the program's application object around a first screen (the program's own launch
-// sequence, so the harness starts the board exactly as the game starts its screens).
-using csAppFactory = std::function<std::unique_ptr<engine::Application>(ZuScene* (*)())>;
 
 struct csBoardHarnessOptions {
-    int level = 1;             // 1..200
-    bool hasSeed = false;
-    uint64_t seed = 0;
     int moves = 10;
-    std::string bot = "greedy";
+    std::string bot = "greedy";  // random | greedy
     bool json = false;
-    std::string render = "null";
-    std::string shot;
-    std::string tree;          // --tree FILE: the scene tree as JSON after the last move
-    std::string assetsDir;
-    bool headless = false;
+    std::string shot;  // the screen after the last move (needs the offscreen renderer)
 };
 
 class csBoardHarness {
 public:
-    // True when the argument list asks for the board harness (it holds --board).
-    static bool wanted(int argc, const char* const argv[]);
-    // Parses the harness's own arguments (argv[0] is the program). False with `error` on bad input.
-    static bool parse(int argc, const char* const argv[], csBoardHarnessOptions& out, std::string& error);
-    // The program entry for --board: parses, then plays. Writes the moves to `out`, errors to `err`.
-    static int main(int argc, const char* const argv[], const csAppFactory& makeApp, FILE* out, FILE* err);
-    static int runHeadless(const csBoardHarnessOptions& options, const csAppFactory& makeApp, FILE* out, FILE* err);
-    static int runWindow(const csBoardHarnessOptions& options, const csAppFactory& makeApp, FILE* err);
-    static const char* usage();
+    // Before the application launches: its first screen (csBoard::__scene1) will open `level`
+    // (1..200), and the run keeps nothing (the store is a memory one: the player's record and
+    // move history stay untouched). For the window as for the bot.
+    static void prepare(int level);
+    // Launches `app` (whose first screen is the board) on a headless driver made from `engine`
+    // and plays. Writes the moves to `out`, errors to `err`. Exit status: 0 done, 1 the board
+    // did not settle, 2 set-up failure or an output file that cannot be written. The caller
+    // ends the run (engine::shutdown) afterwards.
+    static int play(engine::Application& app, const engine::LaunchOptions& engine,
+                    const csBoardHarnessOptions& options, FILE* out, FILE* err);
 };

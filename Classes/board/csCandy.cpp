@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ZuLabelBMFont.h"
 #include "ZuPlist.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "base/POS.h"
 #include "base/h_clamp.h"
@@ -27,7 +29,6 @@ namespace {
 constexpr const char* kTag = "candy";
 constexpr const char* kFont = "font/d-32.fnt";
 constexpr float kMoveTime = 0.12f;
-constexpr float kBounceTime = 0.09f;
 }  // namespace
 
 unsigned csCandy::nextSerial_ = 0;
@@ -89,8 +90,14 @@ void csCandy::makeData() {
     const char* frame = name(type, flag);
     // The registry's sheet lookup only when the frame is not loaded yet.
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (!frames->getSpriteFrameByName(frame)) zu_load_sheet_for_frame(nullptr, frame);
-    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame);
+    const std::string frameName(frame);
+    engine::SpriteFrame* found = frames->getSpriteFrameByName(frameName);
+    if (!found) zu_load_sheet_for_frame(nullptr, frame);
+    // A frame found under its own name makes the sprite at once; otherwise (a sheet just
+    // loaded, an alias, a missing frame) the lookup by name does it, and logs what is missing.
+    engine::Sprite* picture = found && found->getName() == frameName
+                                  ? engine::Sprite::createWithSpriteFrame(found)
+                                  : engine::Sprite::createWithSpriteFrameName(frameName);
     if (picture) {
         if (flag == 3 && picture->getContentSize().width > 0) picture->setScale(80.0f / picture->getContentSize().width);
         picture->setPosition(s_mp);
@@ -101,10 +108,10 @@ void csCandy::makeData() {
     }
 }
 
-void csCandy::makeLabel() {
+void csCandy::makeLabel(const char* text) {
     // Made on first use: most pieces never carry a number, and a label is the dearest part.
     if (label) return;
-    label = ZuLabelBMFont::create("", kFont);
+    label = ZuLabelBMFont::create(text, kFont);
     if (!label) return;
     label->setVisible(false);
     label->setPosition(s_ltp);
@@ -123,9 +130,10 @@ void csCandy::setLt(int n) {
         if (lt == 0) {
             if (label) label->setVisible(false);
         } else if (lt != before || !label || !label->isVisible()) {
-            makeLabel();
-            if (!label) return;
             char digit[2] = {static_cast<char>('0' + lt), 0};
+            // Made with its first digit, so it is laid out once.
+            makeLabel(digit);
+            if (!label) return;
             label->setString(digit);
             label->setVisible(true);
         }
@@ -159,17 +167,31 @@ void csCandy::setPos(const h_pos& cell, bool animated) {
     if (!animated) {
         setPosition(POS::_ptp(cell));
     } else {
-        engine::MoveTo* move = engine::MoveTo::create(kMoveTime, POS::_ptp(cell));
-        move->setTag(tagMove);
         moving = true;
         setScale(0.9f);
-        engine::FiniteTimeAction* settle = settleSequence();
-        if (settle) settle->setTag(tagSettle);
+        // Raised pieces keep their place on top; scale-locked ones skip the bounce.
+        const bool settle = !(raised && scaleLocked);
+        const bool reset = !raised, bounce = !scaleLocked;
+        // The kept actions are stopped here if they still run, so they can be set up again.
         stopAllActionsByTag(tagOther);
         stopAllActionsByTag(tagMove);
         stopAllActionsByTag(tagSettle);
-        runAction(move);
-        if (settle) runAction(settle);
+        if (!fall_) {
+            fall_ = csMoveTo::create(kMoveTime, POS::_ptp(cell));
+            fall_->setTag(tagMove);
+        } else {
+            fall_->reset(kMoveTime, POS::_ptp(cell));
+        }
+        runAction(fall_.get());
+        if (settle) {
+            if (!fallSettle_) {
+                fallSettle_ = csSettle::create(reset, bounce);
+                fallSettle_->setTag(tagSettle);
+            } else {
+                fallSettle_->reset(reset, bounce);
+            }
+            runAction(fallSettle_.get());
+        }
     }
     if (!raised && getParent()) getParent()->reorderChild(this, -cell.y);
 }

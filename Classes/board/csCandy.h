@@ -9,6 +9,7 @@
 
 #include "base/cy_type.h"
 #include "base/h_pos.h"
+#include "board/csBoardActions.h"
 #include "engine/base/Geometry.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Layer.h"
@@ -81,6 +82,9 @@ private:
     static unsigned nextSerial_;
     // The settle sequence after an animated move (null when none runs).
     engine::FiniteTimeAction* settleSequence();
-    void makeLabel();
+    // The move and settle of setPos, kept and run again for every cell a piece falls through.
+    engine::RefPtr<csMoveTo> fall_;
+    engine::RefPtr<csSettle> fallSettle_;
+    void makeLabel(const char* text);
     void upfoodStep(engine::Node*);
 };

@@ -22,6 +22,8 @@
 #include "level/csGD.h"
 #include "player/PageData.h"
 #include "player/shop_lg.h"
+#include "shops/shop_prop.h"
+#include "bridge/ZuAds.h"
 
 using engine::Vec2;
 
@@ -85,8 +87,9 @@ bool csMover::init() {
         backLayer->addChild(highlightNode, 100);
         highlightNode->setVisible(false);
     }
-    // The status bar's gold-button line; until the status bar exists, its place below the top edge.
-    menuLine = zu_pos_mt(0, -60).y - 40;
+    // The status bar's gold-button line; before any bar of this run placed it, where the bar
+    // puts it on a screen of this shape (buttons 82 units tall, 30 below the top edge).
+    menuLine = (shop_lg::menuPy != 0 ? shop_lg::menuPy : zu_pos_mt(0, -71).y) - 40;
     gd->adapt_moves();
     place_prop_buttons();
 
@@ -96,7 +99,8 @@ bool csMover::init() {
     if (pauseButton) {
         pauseButton->setZuMenuPriority(kPauseTouchPriority);
         effectsLayer->addChild(pauseButton, 10, kPauseTag);
-        if (boardSprite) {
+        // A 4:3 screen keeps the designed place: there is no room between board and bar.
+        if (boardSprite && SceneType::value != 1) {
             Vec2 p = pauseButton->getPosition();
             p.y = 0.7f * (boardSprite->getPositionY() + 360) + 0.3f * menuLine;
             pauseButton->setPosition(p);
@@ -307,7 +311,7 @@ void csMover::init2(float) {
             piecesLayer->addChild(sparePicture, -1000);
         }
     }
-    ENGINE_LOGI(kTag, "status bar: not built yet on this screen");
+    shop_lg::create();
     schedule([this](float dt) { game_up(dt); }, "game_up");
     game_uprop(0);
     schedule([this](float dt) { game_uprop(dt); }, 0.5f, "game_uprop");
@@ -360,9 +364,7 @@ void csMover::call_pause(ZuMenu*) {
     ENGINE_LOGI(kTag, "call_pause: the pause screen is not built yet; play goes on");
 }
 
-void csMover::call_shop_prop(int mode, int prop) {
-    ENGINE_LOGI(kTag, "call_shop_prop: the prop shop is not built yet (request %d, prop %d)", (mode + 1) * 4096, prop);
-}
+void csMover::call_shop_prop(int mode, int prop) { shop_prop::open(static_cast<unsigned>(mode + 1) * 4096u, prop); }
 
 // ----- touch -------------------------------------------------------------------------------------
 
@@ -374,6 +376,7 @@ void csMover::registerWithTouchDispatcher() {
 void csMover::onEnter() {
     Layer::onEnter();
     zu_setNewestSceneForMenu(getParent());
+    zu_show_ad_or_moreapps(-1);
 }
 
 bool csMover::onTouchBegan(engine::Touch* touch) { return gcc_Began(touch->getLocation()); }

@@ -127,14 +127,15 @@ void csMover::fgood_one(cell_set& set, const h_pos& cell, bool firstTypeOnly) {
     for (int k = 0; k < 7; ++k) {
         const int t = order[k];
         if (count[t] < 2) continue;
+        // Two neighbours of one type with nothing in line beyond are no move; a later type
+        // in the order may still be one, so the search goes on unless asked to stop. The eight
+        // cells around are all different, so the bits count the cells the set would hold.
+        if (__builtin_popcount(static_cast<unsigned>(mask[t])) < 3 && !firstTypeOnly) continue;
         for (int i = 0; i < 4; ++i) {
             if (mask[t] & (1 << i)) set.insert(N[i]);
             if (mask[t] & (1 << (4 + i))) set.insert(F[i]);
         }
-        // Two neighbours of one type with nothing in line beyond are no move; a later type
-        // in the order may still be one, so the search goes on unless asked to stop.
-        if (set.size() >= 3 || firstTypeOnly) return;
-        set.clear();
+        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "csDataBase/csKuang2.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/POS.h"
 #include "base/zu_rand.h"
@@ -32,7 +33,7 @@ bool csKuang2::init() {
     _shader.usePositionColor();
     zu_srand_now();
     _points.reserve(81 * 4 * 4);
-    _pointColors.reserve(81 * 4 * 4);
+    _vertices.reserve(81 * 4 * 4);
     return true;
 }
 
@@ -73,11 +74,25 @@ void csKuang2::outlineBars(std::vector<engine::Vec2>& points) const {
 
 void csKuang2::draw(engine::Renderer& renderer, const engine::AffineTransform& m) {
     if (_shader.checkShader("draw", __LINE__)) {
-        outlineBars(_points);
-        _pointColors.clear();
-        for (size_t i = 0; i < _points.size(); i += 4) _pointColors.insert(_pointColors.end(), _colors, _colors + 4);
-        cs_draw_strips(renderer, m, _points.data(), _pointColors.data(), _points.size() / 4,
-                       engine::BlendFunc::kDisable, *_shader.getShaderProgram(), this);
+        const engine::Vec2 origin = POS::shareOb();
+        const bool same = _cacheValid && _back && std::memcmp(_cachedShape.b, _back->b, sizeof _cachedShape.b) == 0 &&
+                          origin == _cachedOrigin && std::memcmp(&m, &_cachedTransform, sizeof m) == 0;
+        if (!same) {
+            outlineBars(_points);
+            _vertices.resize(_points.size());
+            for (size_t i = 0; i < _points.size(); ++i) _vertices[i].pos = m.apply(_points[i]);
+            if (_back) _cachedShape = *_back;
+            _cachedOrigin = origin;
+            _cachedTransform = m;
+            _cacheValid = _back != nullptr;
+        }
+        if (!_vertices.empty()) {
+            const engine::Color4B c[4] = {_colors[0].toColor4B(), _colors[1].toColor4B(), _colors[2].toColor4B(),
+                                          _colors[3].toColor4B()};
+            for (size_t i = 0; i < _vertices.size(); ++i) _vertices[i].color = c[i & 3];
+            renderer.drawQuads(nullptr, _vertices.data(), _vertices.size() / 4, engine::BlendFunc::kDisable,
+                               _shader.getShaderProgram()->kind(), this);
+        }
     }
     // The pulse for the next frame.
     _frame = static_cast<uint8_t>(_frame + 1);

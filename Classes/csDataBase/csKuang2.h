@@ -8,6 +8,7 @@
 
 #include "base/bBack_type.h"
 #include "csDataBase/csStrip.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 class csKuang2 : public engine::Node {
@@ -40,7 +41,12 @@ private:
     engine::Color4F _colors[4];
     uint8_t _frame = 0;
     csShaderSlot _shader;
-    // Scratch for one frame's bars, kept to avoid allocating every frame.
+    // The bars in world coordinates, rebuilt only when the shape, the board's origin or the
+    // transform changes; a frame only writes the pulse colour into them.
     std::vector<engine::Vec2> _points;
-    std::vector<engine::Color4F> _pointColors;
+    std::vector<engine::Vertex> _vertices;
+    bBack_type _cachedShape;
+    engine::Vec2 _cachedOrigin;
+    engine::AffineTransform _cachedTransform;
+    bool _cacheValid = false;
 };

@@ -19,6 +19,7 @@ constexpr const char* kTag = "player";
 constexpr const char* kDefaultPrices[pdata_type::productCount] = {"$0.99", "$1.99", "$4.99", "$9.99"};
 
 PageData* g_instance = nullptr;
+bool g_savePending = false;
 int g_storeNumber = PageData::defaultStoreNumber;
 
 // Whether the 40 boss slots are a placement the map and the generator can use: levels in range,
@@ -66,12 +67,26 @@ void PageData::onExit(void*) {
     p->release();
 }
 
-void PageData::save() {
+bool PageData::save() {
     pdata_type* r = shareDatac();
     r->reserved850 = 0;
-    zu_data_save(key, r, recordSize);
-    if (!engine::UserDefault::getInstance()->flush()) ENGINE_LOGE(kTag, "the player record could not be flushed");
+    for (int attempt = 1; attempt <= kSaveAttempts; ++attempt) {
+        if (zu_data_save(key, r, recordSize)) {
+            if (g_savePending) ENGINE_LOGI(kTag, "the player record is saved again");
+            g_savePending = false;
+            // Committed already; the flush only folds the journal back into the file.
+            if (!engine::UserDefault::getInstance()->flush()) ENGINE_LOGW(kTag, "the player record could not be flushed");
+            return true;
+        }
+    }
+    g_savePending = true;
+    ENGINE_LOGE(kTag, "the player record could not be saved (%d attempts): it is kept and saved again at the next "
+                "change or at exit",
+                kSaveAttempts);
+    return false;
 }
+
+bool PageData::savePending() { return g_savePending; }
 
 void PageData::load() {
     // One byte more than the record: a longer one then reads as "does not fit" (0).
@@ -85,6 +100,8 @@ void PageData::load() {
             ENGINE_LOGW(kTag, "the stored player record has %d bytes, not %d: starting a fresh one", got, recordSize);
         } else if (engine::UserDefault::getInstance()->hasKey(key)) {
             ENGINE_LOGW(kTag, "the stored player record cannot be read (too long or not Base64): starting a fresh one");
+        } else if (engine::UserDefault::getInstance()->getStore()->lostEarlierValues()) {
+            ENGINE_LOGW(kTag, "the store lost its earlier contents and the player record with them: starting a fresh one");
         } else {
             ENGINE_LOGI(kTag, "no player record yet: starting a fresh one");
         }

@@ -5,8 +5,9 @@
 // saved by whoever changes it (save()), and once more by an exit hook, which also releases it.
 // It installs its boss-level table for the level generator, and takes the store's price texts.
 //
-// A stored record of any other length (or text that is not Base64) gives a fresh record and a
-// log line; out-of-range fields of a record of the right length are put back in range one by
+// A stored record of any other length (or text that is not exactly a record's Base64, such as a
+// record followed by other characters) gives a fresh record and a warning, and so does a record
+// missing from a store that lost its earlier contents (an emptied or damaged file); out-of-range fields of a record of the right length are put back in range one by
 // one (logged), so that a damaged byte never costs the player their progress. Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +64,14 @@ public:
     // The record as bytes and as fields; callers write fields and then call save().
     static uint8_t* shareData();
     static pdata_type* shareDatac();
-    // Clears byte 850, stores the record under "data" and flushes the store.
-    static void save();
+    // Clears byte 850, stores the record under "data" and flushes the store. A store that does
+    // not take it is asked again (kSaveAttempts in all); when it still refuses, the failure is
+    // logged, false returned, and the record stays pending: the next save() or the exit hook
+    // writes it again. True once the store holds it.
+    static bool save();
+    static constexpr int kSaveAttempts = 3;
+    // True while the store has not taken the last change (a failed save not yet made good).
+    static bool savePending();
     // Whether an instance exists (without making one).
     static bool exists();
 

@@ -32,8 +32,15 @@ bool csZuStepStore::load(const char* key, std::vector<uint8_t>& out) {
 }
 
 bool csZuStepStore::save(const char* key, const uint8_t* data, size_t size) {
-    zu_data_save(key, data, static_cast<int>(size));
-    return engine::UserDefault::getInstance()->flush();
+    for (int attempt = 1; attempt <= saveAttempts; ++attempt) {
+        if (zu_data_save(key, data, static_cast<int>(size))) {
+            // Committed already; the flush only folds the journal back into the file.
+            if (!engine::UserDefault::getInstance()->flush()) ENGINE_LOGW(kTag, "the store could not be flushed");
+            return true;
+        }
+    }
+    ENGINE_LOGE(kTag, "the record \"%s\" could not be saved (%d attempts)", key, saveAttempts);
+    return false;
 }
 
 bool csZuStepStore::resource(const char* name, std::vector<uint8_t>& out) {

@@ -12,8 +12,9 @@ public:
     static constexpr int maxRecord = 1 << 16;
 
     bool load(const char* key, std::vector<uint8_t>& out) override;
-    // False when the store could not be flushed.
+    // Asks the store up to saveAttempts times; false (logged) when it never took the record.
     bool save(const char* key, const uint8_t* data, size_t size) override;
+    static constexpr int saveAttempts = 3;
     bool resource(const char* name, std::vector<uint8_t>& out) override;
     void atExit(std::function<void()> hook) override;
 

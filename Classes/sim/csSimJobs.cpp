@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -142,13 +143,19 @@ Msg playInCopy(csSimWorld& world, const csSimTask& task, const csSimJobsOptions&
 }
 
 [[noreturn]] void jobMain(int cmdFd, int resFd, const std::vector<csSimTask>& tasks, const csSimJobsOptions& o,
-                          const csAppFactory& makeApp) {
+                          const csSimAppFactory& makeApp) {
     // A job never outlives the run that started it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     signal(SIGPIPE, SIG_DFL);
     g_jobFds[0] = cmdFd;
     g_jobFds[1] = resFd;
+    // Only errors reach standard error, past the progress bar; the framework's host channel
+    // (the ad moments of every level start) is dropped, since no host is here to show them.
     engine::setLogLevel(engine::LogLevel::Error);
+    engine::setLogSink([](engine::LogLevel level, const std::string& tag, const std::string& text) {
+        if (level < engine::LogLevel::Error || tag == "ZUZU") return;
+        std::fprintf(stderr, "[E/%s] %s\n", tag.c_str(), text.c_str());
+    });
     csSimWorld world;
     std::string error;
     Msg m;
@@ -182,7 +189,7 @@ struct Job {
 }  // namespace
 
 csSimJobsOutcome csSimJobs::run(const std::vector<csSimTask>& tasks, const csSimJobsOptions& o,
-                                const csAppFactory& makeApp, const ResultFn& onResult, const ProgressFn& onProgress,
+                                const csSimAppFactory& makeApp, const ResultFn& onResult, const ProgressFn& onProgress,
                                 const ReportFn& onReport) {
     csSimJobsOutcome out;
     const double start = now();

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "board/csBoardHarness.h"
 #include "sim/csSimTypes.h"
 #include "sim/csSimWorld.h"
 
@@ -43,6 +42,6 @@ public:
     using ReportFn = std::function<void(const std::string&)>;
 
     static csSimJobsOutcome run(const std::vector<csSimTask>& tasks, const csSimJobsOptions& options,
-                                const csAppFactory& makeApp, const ResultFn& onResult, const ProgressFn& onProgress,
+                                const csSimAppFactory& makeApp, const ResultFn& onResult, const ProgressFn& onProgress,
                                 const ReportFn& onReport);
 };

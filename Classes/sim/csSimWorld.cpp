@@ -104,7 +104,7 @@ csSimWorld::~csSimWorld() {
     engine::Clock::setSource(nullptr);
 }
 
-bool csSimWorld::setUp(const csAppFactory& makeApp, const csSimWorldOptions& options, std::string& error) {
+bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& options, std::string& error) {
     options_ = options;
     engine::LaunchOptions l;
     l.headless = true;

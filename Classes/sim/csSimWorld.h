@@ -16,10 +16,10 @@
 // 2 s, such as the food's wiggle, do not set the step); the board's own frame counts are kept.
 // Real time keeps 1/60 s frames.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "board/csBoardHarness.h"
 #include "sim/csSimBot.h"
 #include "sim/csSimTypes.h"
 
@@ -27,6 +27,11 @@ namespace engine {
 class Application;
 class HeadlessDriver;
 }  // namespace engine
+class ZuScene;
+
+// Makes the program's application object around a first screen (the program's own launch, so
+// the simulator starts the game as the program does).
+using csSimAppFactory = std::function<std::unique_ptr<engine::Application>(ZuScene* (*)())>;
 
 struct csSimWorldOptions {
     std::string assetsDir;
@@ -55,7 +60,7 @@ public:
     ~csSimWorld() override;
 
     // Starts the engine and the game in this process. False with `error` when it cannot.
-    bool setUp(const csAppFactory& makeApp, const csSimWorldOptions& options, std::string& error);
+    bool setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& options, std::string& error);
     // Plays one attempt here (see above). Leaves the process changed: call it in a copy.
     csSimResult play(const csSimTask& task);
 

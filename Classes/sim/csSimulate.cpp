@@ -295,7 +295,7 @@ bool csSimulate::parse(int argc, const char* const argv[], csSimOptions& out, st
     return true;
 }
 
-int csSimulate::main(int argc, const char* const argv[], const csAppFactory& makeApp, FILE* err) {
+int csSimulate::main(int argc, const char* const argv[], const csSimAppFactory& makeApp, FILE* err) {
     csSimOptions o;
     std::string error;
     if (!parse(argc, argv, o, error)) {

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "board/csBoardHarness.h"
 #include "sim/csSimPlan.h"
 #include "sim/csSimWorld.h"
 
@@ -35,5 +34,5 @@ public:
     static bool wanted(int argc, const char* const argv[]);
     static bool parse(int argc, const char* const argv[], csSimOptions& out, std::string& error);
     static const char* usage();
-    static int main(int argc, const char* const argv[], const csAppFactory& makeApp, FILE* err);
+    static int main(int argc, const char* const argv[], const csSimAppFactory& makeApp, FILE* err);
 };

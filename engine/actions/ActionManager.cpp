@@ -12,11 +12,33 @@ namespace engine {
 ActionManager::~ActionManager() {
     removeAllActions();
     compact();
+    for (Entry* e : spare_) delete e;
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
+    if (target->actionEntryOwner_ == this) return static_cast<Entry*>(target->actionEntry_);
+    if (index_.empty()) return nullptr;
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::link(Node* target, Entry* e) {
+    if (!target->actionEntryOwner_) {
+        target->actionEntryOwner_ = this;
+        target->actionEntry_ = e;
+    } else {
+        // The node's slot belongs to another manager that also runs actions on it.
+        index_[target] = e;
+    }
+}
+
+void ActionManager::unlink(Node* target) {
+    if (target->actionEntryOwner_ == this) {
+        target->actionEntryOwner_ = nullptr;
+        target->actionEntry_ = nullptr;
+    } else {
+        index_.erase(target);
+    }
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -29,10 +51,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             // A target emptied earlier in this step loop comes back to life.
             e->dead = false;
         } else {
-            e = new Entry{target, {}, paused, false, 0};
+            if (spare_.empty()) {
+                e = new Entry{target, {}, paused, false, 0};
+            } else {
+                e = spare_.back();
+                spare_.pop_back();
+                e->target = target;
+                e->dead = false;
+                e->stepCount = 0;
+            }
             target->retain();
             entries_.push_back(e);
-            index_[target] = e;
+            link(target, e);
         }
         e->paused = paused;
     }
@@ -70,9 +100,16 @@ void ActionManager::compact() {
         acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
         if (acts.empty()) e->dead = true;
         if (e->dead) {
-            index_.erase(e->target);
+            unlink(e->target);
             graveyard_.push_back(e->target);
-            delete e;
+            e->actions.clear();
+            e->target = nullptr;
+            // Enough for the targets one frame usually empties; the rest go.
+            if (spare_.size() < 256) {
+                spare_.push_back(e);
+            } else {
+                delete e;
+            }
         } else {
             entries_[w++] = e;
         }
@@ -157,6 +194,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* e = find(target);
     if (!e || e->dead) return;
+    size_t matches = 0, first = 0;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag && matches++ == 0) first = i;
+    }
+    if (matches == 0) return;
+    if (matches == 1) {
+        stopAndDiscard(e, first);
+        return;
+    }
     // Take the matches first: discarding the last action may compact the entry away.
     std::vector<RefPtr<Action>> removed;
     for (size_t i = 0; i < e->actions.size(); ++i) {

@@ -53,14 +53,20 @@ private:
         size_t stepCount = 0;          // actions present when the step loop began
     };
     Entry* find(const Node* target) const;
+    void link(Node* target, Entry* e);
+    void unlink(Node* target);
     void discardAction(Entry* e, size_t index);
     void stopAndDiscard(Entry* e, size_t index);
     void discardEntry(Entry* e);
     void compact();
 
     std::vector<Entry*> entries_;                   // in order of first action
+    // Targets whose own slot (see Node) another manager holds.
     std::unordered_map<const Node*, Entry*> index_;
     std::vector<Ref*> graveyard_;                    // released after the step loop
+    // Entries of targets whose actions all ended, kept with their lists' room: most targets
+    // (a piece that moves, stops, and moves again) come back.
+    std::vector<Entry*> spare_;
     bool updating_ = false;
 };
 

@@ -27,6 +27,11 @@ void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* r : batch) r->release();
+    // Keep the room for the next frame's objects when nothing new came in meanwhile.
+    if (objects_.empty()) {
+        batch.clear();
+        objects_.swap(batch);
+    }
     draining_ = false;
 }
 

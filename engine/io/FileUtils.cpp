@@ -56,7 +56,11 @@ void FileUtils::destroyInstance() {
 // --- resources -------------------------------------------------------------------------------
 
 void FileUtils::setResourceRoot(const std::string& dir) {
-    resourceRoot_ = dir.empty() ? std::string() : withSlash(dir);
+    // Kept absolute: a resolved path is handed back to readFile() and the like, which would
+    // otherwise resolve a relative one under the root a second time.
+    std::error_code ec;
+    fs::path absolute = dir.empty() ? fs::path() : fs::absolute(dir, ec).lexically_normal();
+    resourceRoot_ = dir.empty() ? std::string() : withSlash(ec ? dir : absolute.string());
     rootResolved_ = true;
     cache_.clear();
     if (!resourceRoot_.empty() && !isDirectoryExist(resourceRoot_)) {

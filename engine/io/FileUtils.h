@@ -23,7 +23,8 @@ public:
 
     // --- resources -----------------------------------------------------------------------
     // The resource root. Until set, the first `assets/` folder found beside the executable or
-    // in one of the folders above it; empty (with one warning) when there is none.
+    // in one of the folders above it; empty (with one warning) when there is none. A relative
+    // folder is taken from the working directory at the time of the call.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot();
 

@@ -24,6 +24,9 @@ public:
     virtual bool flush() = 0;
     // A short description for logs ("sqlite:/path", "memory").
     virtual std::string describe() const = 0;
+    // True when this store started empty in place of one that had held values (an emptied or
+    // a damaged file): a record missing from it was lost, rather than never written.
+    virtual bool lostEarlierValues() const { return false; }
 };
 
 }  // namespace engine

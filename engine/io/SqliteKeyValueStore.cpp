@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -28,11 +29,30 @@ bool isDamage(int rc) {
     }
 }
 
+// A write the schema refused: with the table this store makes, no value can fail a constraint or
+// a type, so the table is not that one.
+bool isSchemaDamage(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_MISMATCH; }
+
+// The one table this store keeps, as SQLite records it in the schema.
+constexpr const char* kTableSql =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 bool pathExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isEmptyFile(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+    const void* blob = sqlite3_column_blob(stmt, column);
+    int n = sqlite3_column_bytes(stmt, column);
+    return blob ? std::string(static_cast<const char*>(blob), static_cast<size_t>(n)) : std::string();
 }
 
 std::string timeStamp() {
@@ -73,16 +93,21 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string
     if (!parent.empty() && !FileUtils::isDirectoryExist(parent.string())) {
         FileUtils::createDirectories(parent.string());
     }
+    if (isEmptyFile(path)) {
+        // SQLite takes a 0-byte file for a new database; but this one was made by an earlier run
+        // and has lost whatever it held (a full disk, a copy cut short).
+        ENGINE_LOGW(kTag, "%s is empty (0 bytes): the values it held are lost; using it as a fresh store", path.c_str());
+        store->lostEarlierValues_ = true;
+    }
     std::string error;
     OpenResult result = store->openDatabase(error);
     if (result == OpenResult::Damaged) {
-        if (!store->moveAside()) {
-            ENGINE_LOGE(kTag, "%s cannot be opened (%s) nor moved aside", path.c_str(), error.c_str());
+        Rows carried = std::move(store->carryOver_);
+        if (!store->replaceFile("open", error, carried)) {
+            ENGINE_LOGE(kTag, "cannot open %s: %s", path.c_str(), error.c_str());
             return nullptr;
         }
-        ENGINE_LOGW(kTag, "%s could not be used (%s); moved it to %s and started a fresh store", path.c_str(),
-                    error.c_str(), store->movedAside_.c_str());
-        result = store->openDatabase(error);
+        return store;
     }
     if (result != OpenResult::Ok) {
         ENGINE_LOGE(kTag, "cannot open %s: %s", path.c_str(), error.c_str());
@@ -101,7 +126,10 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openDatabase(std::string& e
         closeDatabase();
         if (isBusy(code)) return OpenResult::Busy;
         // A file that is there but unusable is damage; a folder we cannot create a file in is not.
+        // SQLite answers some headers it will not use ("unsupported file format") with a plain
+        // error: from a file that was there, that too is damage, or it would never be replaced.
         if (isDamage(code) && (existed || (code & 0xff) != SQLITE_CANTOPEN)) return OpenResult::Damaged;
+        if (existed && (code & 0xff) == SQLITE_ERROR) return OpenResult::Damaged;
         return OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
@@ -114,15 +142,31 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openDatabase(std::string& e
     if (mode != "wal") ENGINE_LOGW(kTag, "%s: journal mode is %s, not wal", path_.c_str(), mode.c_str());
     rc = runStatement(db_, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return fail(rc, "synchronous");
-    rc = runStatement(db_,
-                      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
-                      "WITHOUT ROWID");
+    const std::string create = std::string("CREATE TABLE IF NOT EXISTS") + (kTableSql + std::strlen("CREATE TABLE"));
+    rc = runStatement(db_, create.c_str());
+    if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR && existed) {
+        // Something else holds the table's name (an index, a trigger): the file is not ours.
+        std::string problem = schemaProblem();
+        if (!problem.empty()) {
+            error = "schema: " + problem;
+            carryOver_ = readableRows();
+            closeDatabase();
+            return OpenResult::Damaged;
+        }
+    }
     if (rc != SQLITE_OK) return fail(rc, "create table");
     std::string check;
     rc = runStatement(db_, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) return fail(rc, "integrity check");
     if (check != "ok") {
         error = "integrity check: " + check;
+        closeDatabase();
+        return OpenResult::Damaged;
+    }
+    std::string problem = schemaProblem();
+    if (!problem.empty()) {
+        error = "schema: " + problem;
+        carryOver_ = readableRows();
         closeDatabase();
         return OpenResult::Damaged;
     }
@@ -142,6 +186,9 @@ bool SqliteKeyValueStore::prepareStatements(std::string& error) {
         {&setStmt_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&removeStmt_, "DELETE FROM kv WHERE key = ?1"},
         {&keysStmt_, "SELECT key FROM kv ORDER BY key"},
+        {&beginStmt_, "BEGIN IMMEDIATE"},
+        {&commitStmt_, "COMMIT"},
+        {&rollbackStmt_, "ROLLBACK"},
     };
     for (auto& s : statements) {
         if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
@@ -153,7 +200,8 @@ bool SqliteKeyValueStore::prepareStatements(std::string& error) {
 }
 
 void SqliteKeyValueStore::closeDatabase() {
-    for (sqlite3_stmt** s : {&getStmt_, &setStmt_, &removeStmt_, &keysStmt_}) {
+    for (sqlite3_stmt** s :
+         {&getStmt_, &setStmt_, &removeStmt_, &keysStmt_, &beginStmt_, &commitStmt_, &rollbackStmt_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -176,17 +224,108 @@ bool SqliteKeyValueStore::moveAside() {
     return true;
 }
 
-bool SqliteKeyValueStore::recoverFrom(int rc, const char* what) {
-    if (!isDamage(rc)) return false;
-    std::string error;
+std::string SqliteKeyValueStore::schemaProblem() {
+    // Everything the schema ties to the table (its own definition, indexes, triggers), and any
+    // view or other object that took its name.
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'kv' COLLATE NOCASE "
+                                "OR name = 'kv' COLLATE NOCASE ORDER BY type, name",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        return std::string("cannot read the schema: ") + sqlite3_errmsg(db_);
+    }
+    std::string problem;
+    bool table = false;
+    while (problem.empty() && sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string type = columnBytes(stmt, 0), name = columnBytes(stmt, 1), sql = columnBytes(stmt, 2);
+        if (type == "table" && name == "kv" && sql == kTableSql) {
+            table = true;
+        } else if (type == "table") {
+            problem = "table " + name + " is not the one this store makes: " + sql.substr(0, 200);
+        } else {
+            problem = "unexpected " + type + " " + name;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (problem.empty() && !table) problem = "no kv table";
+    return problem;
+}
+
+SqliteKeyValueStore::Rows SqliteKeyValueStore::readableRows() {
+    Rows rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) return rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) == SQLITE_NULL || sqlite3_column_type(stmt, 1) == SQLITE_NULL) continue;
+        // Numbers in a column of another type come back as their text, as they were saved.
+        std::string key = columnBytes(stmt, 0), value = columnBytes(stmt, 1);
+        rows.emplace_back(std::move(key), std::move(value));
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+bool SqliteKeyValueStore::replaceFile(const char* what, const std::string& why, const Rows& carried) {
     if (!moveAside()) {
-        ENGINE_LOGE(kTag, "%s failed on %s (%s) and the file cannot be moved aside", what, path_.c_str(),
-                    sqlite3_errstr(rc));
+        ENGINE_LOGE(kTag, "%s failed on %s (%s) and the file cannot be moved aside", what, path_.c_str(), why.c_str());
         return false;
     }
-    ENGINE_LOGW(kTag, "%s failed on %s (%s); moved it to %s and started a fresh store", what, path_.c_str(),
-                sqlite3_errstr(rc), movedAside_.c_str());
-    return openDatabase(error) == OpenResult::Ok;
+    std::string error;
+    if (openDatabase(error) != OpenResult::Ok) {
+        ENGINE_LOGE(kTag, "%s failed on %s (%s); moved it to %s, but no fresh store can be made there: %s", what,
+                    path_.c_str(), why.c_str(), movedAside_.c_str(), error.c_str());
+        return false;
+    }
+    size_t kept = 0;
+    for (const auto& row : carried) {
+        if (writeChecked(row.first, row.second) == SQLITE_DONE) ++kept;
+    }
+    if (carried.empty()) lostEarlierValues_ = true;
+    ENGINE_LOGW(kTag, "%s failed on %s (%s); moved it to %s and started a fresh store%s", what, path_.c_str(),
+                why.c_str(), movedAside_.c_str(),
+                carried.empty() ? "" : (" with the " + std::to_string(kept) + " values it held").c_str());
+    return true;
+}
+
+bool SqliteKeyValueStore::recoverFrom(int rc, const char* what) {
+    if (isSchemaDamage(rc)) {
+        Rows carried = readableRows();
+        return replaceFile(what, sqlite3_errstr(rc), carried);
+    }
+    if (!isDamage(rc)) return false;
+    return replaceFile(what, sqlite3_errstr(rc), Rows());
+}
+
+int SqliteKeyValueStore::writeChecked(const std::string& key, const std::string& value) {
+    int rc = sqlite3_step(beginStmt_);
+    sqlite3_reset(beginStmt_);
+    if (rc != SQLITE_DONE) return rc;
+    sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(setStmt_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    rc = sqlite3_step(setStmt_);
+    sqlite3_reset(setStmt_);
+    sqlite3_clear_bindings(setStmt_);
+    if (rc == SQLITE_DONE) {
+        sqlite3_bind_text(getStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        int got = sqlite3_step(getStmt_);
+        bool same = got == SQLITE_ROW && sqlite3_column_type(getStmt_, 0) == SQLITE_TEXT &&
+                    columnBytes(getStmt_, 0) == value;
+        sqlite3_reset(getStmt_);
+        sqlite3_clear_bindings(getStmt_);
+        if (got != SQLITE_ROW && got != SQLITE_DONE) {
+            rc = got;
+        } else if (!same) {
+            rc = SQLITE_MISMATCH;
+        } else {
+            rc = sqlite3_step(commitStmt_);
+            sqlite3_reset(commitStmt_);
+            if (rc == SQLITE_DONE) return SQLITE_DONE;
+        }
+    }
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_step(rollbackStmt_);
+        sqlite3_reset(rollbackStmt_);
+    }
+    return rc;
 }
 
 std::optional<std::string> SqliteKeyValueStore::get(const std::string& key) {
@@ -212,13 +351,10 @@ std::optional<std::string> SqliteKeyValueStore::get(const std::string& key) {
 bool SqliteKeyValueStore::set(const std::string& key, const std::string& value) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!db_) return false;
-        sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(setStmt_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(setStmt_);
-        sqlite3_reset(setStmt_);
-        sqlite3_clear_bindings(setStmt_);
+        int rc = writeChecked(key, value);
         if (rc == SQLITE_DONE) return true;
-        ENGINE_LOGE(kTag, "set %s: %s", key.c_str(), sqlite3_errstr(rc));
+        ENGINE_LOGE(kTag, "set %s: %s", key.c_str(),
+                    rc == SQLITE_MISMATCH ? "the value read back is not the one written" : sqlite3_errstr(rc));
         if (!recoverFrom(rc, "set")) return false;
     }
     return false;

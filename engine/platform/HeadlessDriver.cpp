@@ -33,7 +33,10 @@ bool HeadlessDriver::setUp(std::string& error) {
         renderer_ = createOffscreenRenderer(w, h, error);
         if (!renderer_) return false;
     } else {
-        renderer_ = std::make_unique<NullRenderer>();
+        // Nothing reads a headless run's draw records: count the calls only.
+        auto null = std::make_unique<NullRenderer>();
+        null->setRecording(false);
+        renderer_ = std::move(null);
     }
     // Nothing is drawn: pictures need their sizes, not their pixels.
     TextureCache::setPixelsWanted(options_.render == "offscreen");

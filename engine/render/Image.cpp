@@ -37,6 +37,58 @@ void Image::flipVertically() {
     }
 }
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// stb_image copies each IDAT chunk onto the end of a buffer it allocates at the first non-empty
+// one; a zero-length IDAT before that is copied to a null pointer (undefined, even for no
+// bytes). Such chunks carry nothing, so a PNG that has them is decoded without them: `copy`
+// receives the bytes less those chunks, and true is returned; false when there are none.
+bool withoutEmptyDataChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& copy) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return false;
+    bool found = false;
+    size_t pos = 8, keptUpTo = 0;
+    while (size - pos >= 12) {
+        uint32_t length = bigEndian32(bytes + pos);
+        if (length > size - pos - 12) break;
+        if (length == 0 && std::memcmp(bytes + pos + 4, "IDAT", 4) == 0) {
+            if (!found) copy.clear();
+            found = true;
+            copy.insert(copy.end(), bytes + keptUpTo, bytes + pos);
+            keptUpTo = pos + 12;
+        }
+        pos += 12 + size_t(length);
+    }
+    if (found) copy.insert(copy.end(), bytes + keptUpTo, bytes + size);
+    return found;
+}
+
+// The decoder sizes its image-data buffer from each chunk's length field before it reads the
+// chunk, so a few bytes claiming a 2 GB chunk cost 2 GB. A chunk before IEND that claims more
+// bytes than the file holds is a file cut short or damaged: refused here, with nothing decoded.
+// Data after IEND is ignored, as PNG readers do.
+bool chunksFit(const uint8_t* bytes, size_t size, std::string& error) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return true;  // not a PNG: not ours to check
+    size_t pos = 8;
+    while (pos < size) {
+        if (size - pos < 12 || bigEndian32(bytes + pos) > size - pos - 12) {
+            error = "truncated PNG chunk at byte " + std::to_string(pos);
+            return false;
+        }
+        uint32_t length = bigEndian32(bytes + pos);
+        if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + size_t(length);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
     out = Image();
     if (!bytes || size == 0) {
@@ -46,6 +98,12 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
     if (size > 0x7fffffff) {
         error = "image data too large";
         return false;
+    }
+    if (!chunksFit(bytes, size, error)) return false;
+    std::vector<uint8_t> cleaned;
+    if (withoutEmptyDataChunks(bytes, size, cleaned)) {
+        bytes = cleaned.data();
+        size = cleaned.size();
     }
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);

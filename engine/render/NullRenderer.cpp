@@ -39,18 +39,23 @@ void NullRenderer::popRenderTarget() {
     savedScissors_.pop_back();
 }
 
-void NullRenderer::add(DrawRecord r, const Node* source) {
-    noteDrawOutsideFrame();
-    ++counted_;
-    if (!recording_) return;
+DrawRecord& NullRenderer::next(DrawRecord::Kind kind, const Texture2D* texture, size_t count, BlendFunc blend,
+                               ProgramKind program, const Node* source) {
+    records_.emplace_back();
+    DrawRecord& r = records_.back();
+    r.kind = kind;
+    r.texture = texture;
+    r.count = count;
+    r.blend = blend;
+    r.program = program;
     r.scissored = !scissors_.empty();
     if (r.scissored) r.scissor = scissors_.back();
     r.target = targets_.empty() ? nullptr : targets_.back();
     if (source) {
         r.sourceClass = source->className();
-        r.sourceName = source->getName();
+        if (!source->getName().empty()) r.sourceName = source->getName();
     }
-    records_.push_back(std::move(r));
+    return r;
 }
 
 static Rect boundsOf(const Vertex* v, size_t n) {
@@ -67,23 +72,27 @@ static Rect boundsOf(const Vertex* v, size_t n) {
 
 void NullRenderer::drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount,
                              BlendFunc blend, ProgramKind program, const Node* source) {
-    DrawRecord r{DrawRecord::Kind::Quads, texture, quadCount, blend, program, {}, {}, {}, {}, false, nullptr, {}};
-    if (recording_ && quadCount > 0) {
+    noteDrawOutsideFrame();
+    ++counted_;
+    if (!recording_) return;
+    DrawRecord& r = next(DrawRecord::Kind::Quads, texture, quadCount, blend, program, source);
+    if (quadCount > 0) {
         r.firstQuadBounds = boundsOf(vertices, 4);
         r.firstColor = vertices[0].color;
     }
-    add(std::move(r), source);
 }
 
 void NullRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                                  const uint16_t* indices, size_t indexCount, BlendFunc blend,
                                  ProgramKind program, const Node* source) {
-    DrawRecord r{DrawRecord::Kind::Triangles, texture, indexCount, blend, program, {}, {}, {}, {}, false, nullptr, {}};
-    if (recording_ && vertexCount > 0) {
+    noteDrawOutsideFrame();
+    ++counted_;
+    if (!recording_) return;
+    DrawRecord& r = next(DrawRecord::Kind::Triangles, texture, indexCount, blend, program, source);
+    if (vertexCount > 0) {
         r.firstQuadBounds = boundsOf(vertices, vertexCount);
         r.firstColor = vertices[0].color;
     }
-    add(std::move(r), source);
 }
 
 }  // namespace engine

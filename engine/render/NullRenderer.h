@@ -1,6 +1,7 @@
 #pragma once
 // A renderer that draws nothing and records every call, for tests and the headless driver.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -13,7 +14,10 @@ struct DrawRecord {
     size_t count;          // quads or indices
     BlendFunc blend;
     ProgramKind program;
-    std::string sourceClass;
+    // The drawing node's class (its className(), a string that lives as long as the program)
+    // and name; the name is copied only when the node has one, so a frame of unnamed nodes
+    // records without touching the heap.
+    std::string_view sourceClass;
     std::string sourceName;
     Rect firstQuadBounds;  // bounds of the first quad/triangle set, world coordinates
     Color4B firstColor;
@@ -55,7 +59,9 @@ public:
     int frames() const { return frames_; }
 
 private:
-    void add(DrawRecord r, const Node* source);
+    // A new record, filled in place (the vector keeps its capacity from frame to frame).
+    DrawRecord& next(DrawRecord::Kind kind, const Texture2D* texture, size_t count, BlendFunc blend,
+                     ProgramKind program, const Node* source);
     std::vector<DrawRecord> records_;
     std::vector<Rect> scissors_;
     std::vector<Texture2D*> targets_;

@@ -1,6 +1,8 @@
 #include "engine/scene/LabelBMFont.h"
 
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -14,6 +16,9 @@ namespace engine {
 struct LabelBMFont::Font {
     BMFontData data;
     std::vector<RefPtr<Texture2D>> pages;
+    // Layouts of short texts (digits, counters) already made with this font, by text and
+    // options: labels that show the same few strings again and again do not lay them out again.
+    mutable std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
 };
 
 namespace {
@@ -26,6 +31,11 @@ std::map<std::string, std::shared_ptr<const LabelBMFont::Font>>& fontCache() {
 }  // namespace
 
 void LabelBMFont::purgeCachedData() { fontCache().clear(); }
+
+std::shared_ptr<const TextLayout> LabelBMFont::noLayout() {
+    static const std::shared_ptr<const TextLayout> none = std::make_shared<const TextLayout>();
+    return none;
+}
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextAlignment alignment, const Vec2& imageOffset) {
@@ -88,8 +98,32 @@ void LabelBMFont::relayout() {
     o.widthLimit = width_;
     o.alignment = alignment_;
     o.imageOffset = imageOffset_;
-    layout_ = BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str());
-    setContentSize(layout_.size);
+    localValid_ = false;
+    constexpr size_t kShortText = 8, kKeptLayouts = 512;
+    if (text_.size() > kShortText) {
+        layout_ = std::make_shared<const TextLayout>(BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str()));
+        setContentSize(layout_->size);
+        return;
+    }
+    std::string key = text_;
+    key.push_back('\0');
+    char opts[sizeof(float) * 3 + sizeof(int)];
+    const int align = static_cast<int>(alignment_);
+    std::memcpy(opts, &o.widthLimit, sizeof(float));
+    std::memcpy(opts + sizeof(float), &o.imageOffset.x, sizeof(float));
+    std::memcpy(opts + 2 * sizeof(float), &o.imageOffset.y, sizeof(float));
+    std::memcpy(opts + 3 * sizeof(float), &align, sizeof(int));
+    key.append(opts, sizeof opts);
+    auto& kept = font_->layouts;
+    auto it = kept.find(key);
+    if (it != kept.end()) {
+        layout_ = it->second;
+    } else {
+        layout_ = std::make_shared<const TextLayout>(BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str()));
+        if (kept.size() >= kKeptLayouts) kept.clear();
+        kept.emplace(std::move(key), layout_);
+    }
+    setContentSize(layout_->size);
 }
 
 void LabelBMFont::setString(const std::string& text) {
@@ -108,37 +142,56 @@ void LabelBMFont::setAlignment(TextAlignment alignment) {
     relayout();
 }
 
+void LabelBMFont::buildLocalQuads() {
+    local_.clear();
+    pageEnds_.clear();
+    for (size_t page = 0; page < font_->pages.size(); ++page) {
+        Texture2D* tex = font_->pages[page].get();
+        const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+        for (const GlyphPlacement& g : layout_->glyphs) {
+            if (static_cast<size_t>(g.page) != page || g.quad.size.width <= 0 || g.quad.size.height <= 0) continue;
+            const Rect& q = g.quad;
+            const Rect& t = g.textureRect;
+            float u0 = t.minX() / tw, u1 = t.maxX() / tw, v0 = t.minY() / th, v1 = t.maxY() / th;
+            Vertex v[4];
+            v[0].pos = Vec2(q.minX(), q.minY()); v[0].u = u0; v[0].v = v1;
+            v[1].pos = Vec2(q.maxX(), q.minY()); v[1].u = u1; v[1].v = v1;
+            v[2].pos = Vec2(q.minX(), q.maxY()); v[2].u = u0; v[2].v = v0;
+            v[3].pos = Vec2(q.maxX(), q.maxY()); v[3].u = u1; v[3].v = v0;
+            local_.insert(local_.end(), v, v + 4);
+        }
+        pageEnds_.push_back(local_.size());
+    }
+    localValid_ = true;
+}
+
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
-    if (!font_ || layout_.glyphs.empty() || displayedOpacity_ == 0) return;
+    if (!font_ || layout_->glyphs.empty() || displayedOpacity_ == 0) return;
+    if (!localValid_) buildLocalQuads();
     Color4B c(displayedColor_, displayedOpacity_);
     if (opacityModifyRGB_) {
         c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
         c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
         c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
     }
+    vertices_.resize(local_.size());
+    for (size_t i = 0; i < local_.size(); ++i) {
+        vertices_[i].pos = m.apply(local_[i].pos);
+        vertices_[i].u = local_[i].u;
+        vertices_[i].v = local_[i].v;
+        vertices_[i].color = c;
+    }
     // One batch per page, in page order.
-    for (size_t page = 0; page < font_->pages.size(); ++page) {
-        Texture2D* tex = font_->pages[page].get();
-        const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
-        vertices_.clear();
-        for (const GlyphPlacement& g : layout_.glyphs) {
-            if (static_cast<size_t>(g.page) != page || g.quad.size.width <= 0 || g.quad.size.height <= 0) continue;
-            const Rect& q = g.quad;
-            const Rect& t = g.textureRect;
-            float u0 = t.minX() / tw, u1 = t.maxX() / tw, v0 = t.minY() / th, v1 = t.maxY() / th;
-            Vertex v[4];
-            v[0].pos = m.apply(Vec2(q.minX(), q.minY())); v[0].u = u0; v[0].v = v1;
-            v[1].pos = m.apply(Vec2(q.maxX(), q.minY())); v[1].u = u1; v[1].v = v1;
-            v[2].pos = m.apply(Vec2(q.minX(), q.maxY())); v[2].u = u0; v[2].v = v0;
-            v[3].pos = m.apply(Vec2(q.maxX(), q.maxY())); v[3].u = u1; v[3].v = v0;
-            for (auto& x : v) x.color = c;
-            vertices_.insert(vertices_.end(), v, v + 4);
-        }
-        if (!vertices_.empty()) {
-            renderer.drawQuads(tex, vertices_.data(), vertices_.size() / 4,
+    size_t begin = 0;
+    for (size_t page = 0; page < pageEnds_.size(); ++page) {
+        const size_t end = pageEnds_[page];
+        if (end > begin) {
+            Texture2D* tex = font_->pages[page].get();
+            renderer.drawQuads(tex, vertices_.data() + begin, (end - begin) / 4,
                                tex->hasPremultipliedAlpha() ? blend_ : BlendFunc::kAlphaNonPremultiplied,
                                ProgramKind::PositionTextureColor, this);
         }
+        begin = end;
     }
 }
 

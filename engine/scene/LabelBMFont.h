@@ -41,9 +41,9 @@ public:
     bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
 
     // Where each character went (label space, y up), for callers that place things on letters.
-    const TextLayout& getLayout() const { return layout_; }
+    const TextLayout& getLayout() const { return *layout_; }
     // The font's line height in label units.
-    float getLineHeight() const { return layout_.lineHeight; }
+    float getLineHeight() const { return layout_->lineHeight; }
 
     // Drops the parsed fonts shared by labels (textures stay in the texture cache).
     static void purgeCachedData();
@@ -62,10 +62,18 @@ private:
     float width_ = kAutomaticWidth;
     TextAlignment alignment_ = TextAlignment::Left;
     Vec2 imageOffset_;
-    TextLayout layout_;
+    // Shared with the font's kept layouts and other labels of the same text; never null.
+    static std::shared_ptr<const TextLayout> noLayout();
+    std::shared_ptr<const TextLayout> layout_ = noLayout();
     BlendFunc blend_ = BlendFunc::kAlphaPremultiplied;
     bool opacityModifyRGB_ = true;
     std::vector<Vertex> vertices_;  // reused between frames
+    // The glyph quads in label space with their texture coordinates, page after page (page p
+    // holds [pageEnds_[p-1], pageEnds_[p])), built once per layout: a frame only transforms.
+    void buildLocalQuads();
+    std::vector<Vertex> local_;
+    std::vector<size_t> pageEnds_;
+    bool localValid_ = false;
 };
 
 }  // namespace engine

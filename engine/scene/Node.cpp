@@ -155,8 +155,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     child->release();
 }
 
-void Node::endWalk() {
-    if (--walkDepth_ > 0 || !hasDetached_) return;
+void Node::dropDetached() {
     hasDetached_ = false;
     std::vector<Node*> gone;
     size_t w = 0;
@@ -455,7 +454,11 @@ void Node::cleanup() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     if (!visible_) return;
     const AffineTransform world = parentToWorld * nodeToParentTransform();
-    sortAllChildren();
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
+    if (reorderDirty_) sortAllChildren();
     beginWalk();
     size_t i = 0;
     for (; i < children_.size(); ++i) {

@@ -199,7 +199,11 @@ protected:
     void setDirty() { transformDirty_ = true; inverseDirty_ = true; }
     // Marks the start / end of a walk over children_.
     void beginWalk() { ++walkDepth_; }
-    void endWalk();
+    void endWalk() {
+        if (--walkDepth_ <= 0 && hasDetached_) dropDetached();
+    }
+    // Drops the children detached during a walk (their slots were left in place).
+    void dropDetached();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
@@ -237,6 +241,11 @@ private:
     bool reorderDirty_ = false;
     int walkDepth_ = 0;
     bool hasDetached_ = false;
+    // The action manager's record of this node's actions, kept on the node so a lookup needs
+    // no table; set and read by that manager only (others fall back to their own table).
+    friend class ActionManager;
+    void* actionEntry_ = nullptr;
+    const ActionManager* actionEntryOwner_ = nullptr;
 };
 
 }  // namespace engine

@@ -113,6 +113,7 @@ void Sprite::setTexture(Texture2D* texture) {
     safeRetain(texture);
     safeRelease(texture_);
     texture_ = texture;
+    geometryChanged();
     updateBlendForTexture();
     if (texture_ && !hasRect_) setTextureRect(Rect(Vec2(), texture_->getContentSize()));
 }
@@ -123,6 +124,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     hasRect_ = true;
     rect_ = rect;
     rectRotated_ = rotated;
+    geometryChanged();
     setContentSize(untrimmedSize);
     updateOffsetPosition();
 }
@@ -131,16 +133,21 @@ void Sprite::updateOffsetPosition() {
     // The trimmed picture sits centred in the untrimmed size, moved by the frame's offset.
     float ox = flipX_ ? -unflippedOffsetFromCenter_.x : unflippedOffsetFromCenter_.x;
     float oy = flipY_ ? -unflippedOffsetFromCenter_.y : unflippedOffsetFromCenter_.y;
+    const Vec2 before = offsetPosition_;
     offsetPosition_.x = ox + (contentSize_.width - rect_.size.width) / 2;
     offsetPosition_.y = oy + (contentSize_.height - rect_.size.height) / 2;
+    if (!(offsetPosition_ == before)) geometryChanged();
 }
 
+// Some sprites set their flip every frame: only a real change drops the kept corners.
 void Sprite::setFlippedX(bool on) {
+    if (on != flipX_) geometryChanged();
     flipX_ = on;
     updateOffsetPosition();
 }
 
 void Sprite::setFlippedY(bool on) {
+    if (on != flipY_) geometryChanged();
     flipY_ = on;
     updateOffsetPosition();
 }
@@ -178,49 +185,73 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 
 bool Sprite::getLocalQuad(Vertex q[4]) const {
     if (!texture_) return false;
+    refreshQuad();
+    const Color4B c = quadColor();
+    for (int i = 0; i < 4; ++i) {
+        q[i] = quad_[i];
+        q[i].color = c;
+    }
+    return true;
+}
+
+void Sprite::refreshQuad() const {
+    const float tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
+    if (quadValid_ && quadTexture_ == texture_ && quadTw_ == tw && quadTh_ == th) return;
+    Vertex* k = quad_;
     const float x0 = offsetPosition_.x, y0 = offsetPosition_.y;
     const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
-    q[0].pos = Vec2(x0, y0);
-    q[1].pos = Vec2(x1, y0);
-    q[2].pos = Vec2(x0, y1);
-    q[3].pos = Vec2(x1, y1);
-
-    const float tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
+    k[0].pos = Vec2(x0, y0);
+    k[1].pos = Vec2(x1, y0);
+    k[2].pos = Vec2(x0, y1);
+    k[3].pos = Vec2(x1, y1);
     if (rectRotated_) {
         // Stored turned clockwise: the picture's width runs down the texture.
         float left = rect_.origin.x / tw, right = (rect_.origin.x + rect_.size.height) / tw;
         float top = rect_.origin.y / th, bottom = (rect_.origin.y + rect_.size.width) / th;
         if (flipX_) std::swap(top, bottom);
         if (flipY_) std::swap(left, right);
-        q[0].u = left;  q[0].v = top;
-        q[1].u = left;  q[1].v = bottom;
-        q[2].u = right; q[2].v = top;
-        q[3].u = right; q[3].v = bottom;
+        k[0].u = left;  k[0].v = top;
+        k[1].u = left;  k[1].v = bottom;
+        k[2].u = right; k[2].v = top;
+        k[3].u = right; k[3].v = bottom;
     } else {
         float left = rect_.origin.x / tw, right = (rect_.origin.x + rect_.size.width) / tw;
         float top = rect_.origin.y / th, bottom = (rect_.origin.y + rect_.size.height) / th;
         if (flipX_) std::swap(left, right);
         if (flipY_) std::swap(top, bottom);
-        q[0].u = left;  q[0].v = bottom;
-        q[1].u = right; q[1].v = bottom;
-        q[2].u = left;  q[2].v = top;
-        q[3].u = right; q[3].v = top;
+        k[0].u = left;  k[0].v = bottom;
+        k[1].u = right; k[1].v = bottom;
+        k[2].u = left;  k[2].v = top;
+        k[3].u = right; k[3].v = top;
     }
+    quadTexture_ = texture_;
+    quadTw_ = tw;
+    quadTh_ = th;
+    quadValid_ = true;
+}
+
+Color4B Sprite::quadColor() const {
     Color4B c(displayedColor_, displayedOpacity_);
     if (opacityModifyRGB_ && texture_->hasPremultipliedAlpha()) {
         c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
         c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
         c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
     }
-    for (int i = 0; i < 4; ++i) q[i].color = c;
-    return true;
+    return c;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
-    Vertex q[4];
-    if (!getLocalQuad(q)) return;
+    if (!texture_) return;
     if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    for (auto& v : q) v.pos = m.apply(v.pos);
+    refreshQuad();
+    const Color4B c = quadColor();
+    Vertex q[4];
+    for (int i = 0; i < 4; ++i) {
+        q[i].pos = m.apply(quad_[i].pos);
+        q[i].color = c;
+        q[i].u = quad_[i].u;
+        q[i].v = quad_[i].v;
+    }
     renderer.drawQuads(texture_, q, 1, blend_, ProgramKind::PositionTextureColor, this);
 }
 

@@ -83,6 +83,15 @@ protected:
     bool hasRect_ = false;
     BlendFunc blend_ = BlendFunc::kAlphaPremultiplied;
     std::string frameName_;
+    // Corners and texture coordinates of the last getLocalQuad, kept until the rectangle, the
+    // offset, a flip or the texture (or its size) changes: most sprites keep them for life.
+    void geometryChanged() { quadValid_ = false; }
+    void refreshQuad() const;      // texture_ must be set
+    Color4B quadColor() const;     // the displayed colour as drawn; texture_ must be set
+    mutable Vertex quad_[4];
+    mutable const Texture2D* quadTexture_ = nullptr;
+    mutable float quadTw_ = 0, quadTh_ = 0;
+    mutable bool quadValid_ = false;
 };
 
 }  // namespace engine

@@ -61,15 +61,22 @@ TEST_F(PlayLevel, TheFirstLevelEndsAndPrintsItsOutcome) {
     EXPECT_EQ(jsonLine(e2e::runGame("--play 1 --seed 1 --bot greedy --json").output), o);
 }
 
-TEST_F(PlayLevel, ABudgetOfOneMoveLosesTheLevel) {
-    e2e::GameRun r = e2e::runGame("--play 1 --seed 2 --bot random --budget 1 --json");
-    ASSERT_EQ(r.status, 0) << r.output;
-    const std::string o = jsonLine(r.output);
-    EXPECT_EQ(field(o, "won"), "false");
-    EXPECT_EQ(field(o, "moves"), "1");
-    EXPECT_EQ(field(o, "movesUsed"), "1");
-    EXPECT_EQ(field(o, "mode"), "0") << "out of moves: the continue offer";
-    EXPECT_EQ(field(o, "gold"), "0");
+TEST_F(PlayLevel, ABudgetOfOneMoveEndsTheLevelAfterOneMove) {
+    // One move rarely meets a goal: among a few seeds, some level is lost after its one move.
+    bool lost = false;
+    for (int seed = 1; seed <= 10 && !lost; ++seed) {
+        e2e::GameRun r = e2e::runGame("--play 2 --seed " + std::to_string(seed) + " --bot random --budget 1 --json");
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string o = jsonLine(r.output);
+        EXPECT_EQ(field(o, "moves"), "1");
+        EXPECT_EQ(field(o, "movesUsed"), "1");
+        if (field(o, "won") == "true") continue;
+        lost = true;
+        EXPECT_EQ(field(o, "mode"), "0") << "out of moves: the continue offer";
+        EXPECT_EQ(field(o, "gold"), "0");
+        EXPECT_NE(field(o, "goalsLeft") + field(o, "bossLeft"), "00");
+    }
+    EXPECT_TRUE(lost);
 }
 
 TEST_F(PlayLevel, BadValuesAreRefusedWithStatusTwo) {

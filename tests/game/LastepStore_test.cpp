@@ -12,11 +12,13 @@
 #include "engine/io/UserDefault.h"
 #include "level/LASTEP.h"
 #include "tests/engine/io/LogCapture.h"
+#include "tests/engine/io/RefusingStore.h"
 #include "tests/engine/io/TempDir.h"
 
 using engine::FileUtils;
 using engine::UserDefault;
 using engine::testing::LogCapture;
+using engine::testing::RefusingStore;
 using engine::testing::TempDir;
 
 namespace {
@@ -134,6 +136,7 @@ TEST_F(LastepStoreTest, AStoredRecordOfAnotherSizeIsMadeAfreshAndSaved) {
         {"long", zu_base64_encode(std::string(16001, '\x30'))},
         {"far too long", zu_base64_encode(std::string(70000, '\x30'))},
         {"not Base64", "%%% damaged %%%"},
+        {"record and then garbage", zu_base64_encode(std::string(16000, '\x30')) + "~~ trailing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +165,29 @@ TEST_F(LastepStoreTest, TheStoreReadsRecordsAndFiles) {
     useResources(kFixtures + "shipped");
     ASSERT_TRUE(s->resource("lastep.dat", out));
     EXPECT_EQ(out.size(), 16000u);
+}
+
+// A save the store does not take is asked again, and reported as failed when it never goes in.
+TEST_F(LastepStoreTest, ASaveTheStoreRefusesIsRetriedAndReportedAsFailed) {
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    UserDefault::getInstance()->setStore(std::move(owned));
+    csZuStepStore* s = csZuStepStore::shared();
+    const uint8_t bytes[3] = {10, 20, 30};
+    std::vector<uint8_t> out;
+
+    store->refusals = csZuStepStore::saveAttempts - 1;
+    EXPECT_TRUE(s->save("three", bytes, sizeof bytes)) << "taken at the last attempt";
+    ASSERT_TRUE(s->load("three", out));
+    EXPECT_EQ(out, std::vector<uint8_t>(bytes, bytes + 3));
+
+    store->refusals = 1000;
+    store->asked = 0;
+    LogCapture log("lastep", engine::LogLevel::Error);
+    EXPECT_FALSE(s->save("refused", bytes, sizeof bytes));
+    EXPECT_EQ(store->asked, csZuStepStore::saveAttempts);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(s->load("refused", out));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 #include "EngineFixture.h"
@@ -15,10 +17,12 @@
 #include "level/csGD.h"
 #include "player/shop_lg.h"
 #include "tests/engine/io/LogCapture.h"
+#include "tests/engine/io/RefusingStore.h"
 #include "tests/engine/io/TempDir.h"
 
 using engine::UserDefault;
 using engine::testing::LogCapture;
+using engine::testing::RefusingStore;
 using engine::testing::TempDir;
 
 namespace {
@@ -191,6 +195,10 @@ TEST_F(PageDataTest, AShortLongOrUnreadableRecordGivesTheDefaultRecordAndALogLin
         {"much longer", zu_base64_encode(std::string(5000, '\x05'))},
         {"not Base64", "#### this is not a record ####"},
         {"empty", ""},
+        // The decoder stops at the first character outside the alphabet; what follows must not
+        // let a damaged record through as whole.
+        {"record and then garbage", zu_base64_encode(std::string(1148, '\x01')) + "#junk"},
+        {"record and then more Base64", zu_base64_encode(std::string(1148, '\x01')) + "QQ=="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +209,65 @@ TEST_F(PageDataTest, AShortLongOrUnreadableRecordGivesTheDefaultRecordAndALogLin
         EXPECT_EQ(log.lines().size(), 1u);
         expectFreshRecord();
     }
+}
+
+// A store file emptied between runs (a full disk, a copy cut short) takes the record with it:
+// that is a loss to report, not a first run.
+TEST_F(PageDataTest, ARecordLostWithAnEmptiedStoreIsAWarning) {
+    shop_lg::add_golds(500);
+    director()->setRenderer(nullptr);
+    zu_shutdown();
+    engine::Director::destroyInstance();
+    UserDefault::destroyInstance();
+    for (const char* extra : {"", "-wal", "-shm"}) std::remove(dir_.file(std::string("store.sqlite3") + extra).c_str());
+    { std::ofstream(dir_.file("store.sqlite3"), std::ios::trunc); }
+    ASSERT_TRUE(UserDefault::getInstance()->open(dir_.file("store.sqlite3")));
+    director()->setRenderer(&renderer_);
+
+    LogCapture log("player");
+    PageData::shareInstance();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("lost"), std::string::npos) << log.lines()[0];
+    expectFreshRecord();
+}
+
+TEST_F(PageDataTest, AFirstRunIsNoWarning) {
+    LogCapture log("player");
+    PageData::shareInstance();
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A save the store refuses is never taken for done: it is asked again, then logged and kept
+// pending, and the next save (or the exit hook) writes the record the player has.
+TEST_F(PageDataTest, ASaveTheStoreRefusesIsRetriedAndMadeGoodLater) {
+    PageData::shareInstance();
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    UserDefault::getInstance()->setStore(std::move(owned));
+
+    store->refusals = PageData::kSaveAttempts - 1;
+    EXPECT_TRUE(PageData::save());
+    EXPECT_FALSE(PageData::savePending());
+
+    store->refusals = 1000;
+    store->asked = 0;
+    {
+        LogCapture log("player", engine::LogLevel::Error);
+        shop_lg::add_golds(50);
+        EXPECT_EQ(store->asked, PageData::kSaveAttempts);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_TRUE(PageData::savePending());
+    EXPECT_EQ(storedInt(816), 100) << "the store still has the record before the change";
+
+    store->refusals = 0;
+    shop_lg::add_props(2, 1);  // no save of its own
+    director()->setRenderer(nullptr);
+    zu_shutdown();  // the exit hook saves
+    EXPECT_FALSE(PageData::savePending());
+    EXPECT_EQ(storedInt(816), 150);
+    EXPECT_EQ(storedInt(820 + 2 * 4), 1);
+    director()->setRenderer(&renderer_);
 }
 
 TEST_F(PageDataTest, OutOfRangeFieldsArePutBackInRangeWithoutLosingProgress) {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "ZuFixture.h"
+#include "tests/engine/io/LogCapture.h"
 
 namespace {
+
+using engine::testing::LogCapture;
 
 class ZuData : public zutest::ZuFixture {};
 
@@ -121,6 +124,42 @@ TEST_F(ZuData, RecordsRoundTripThroughTheStore) {
     std::memset(small, 0x55, sizeof small);
     EXPECT_EQ(zu_data_load("data", small, 9), 0);
     EXPECT_EQ(small[0], 0x55);  // nothing copied
+}
+
+// Only the text zu_data_save writes is a record: the Base64 decoder stops at the first character
+// outside its alphabet, which would let a record followed by anything load as whole.
+TEST_F(ZuData, TextThatIsNotExactlyOneRecordIsDamage) {
+    const std::string record = "\x01\x02\x03\x04\x05";  // 5 bytes: one '=' of padding
+    const std::string good = zu_base64_encode(record);
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"garbage after the record", good + "#junk"},
+        {"more Base64 after the padding", good + "QQ=="},
+        {"padding too early", "AQI=AwQF"},
+        {"a dangling character", "AQIDB"},
+        {"padding left off", good.substr(0, 7)},
+        {"bits set past the last byte", good.substr(0, 6) + "R="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UserDefault::getInstance()->setStringForKey("data", c.text);
+        unsigned char buf[16];
+        std::memset(buf, 0x55, sizeof buf);
+        LogCapture log("zuveno");
+        EXPECT_EQ(zu_data_load("data", buf, sizeof buf), 0);
+        EXPECT_EQ(buf[0], 0x55) << "nothing copied";
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    // Blanks and MIME line breaks are still read through.
+    std::vector<char> mime(size_t(zu_base64_encode_len(200)));
+    std::string bytes(200, '\x7f');
+    zu_base64_encode(mime.data(), bytes.data(), 200, true);
+    engine::UserDefault::getInstance()->setStringForKey("data", std::string(mime.data()) + "\r\n");
+    std::vector<unsigned char> back(200);
+    EXPECT_EQ(zu_data_load("data", back.data(), 200), 200);
+    EXPECT_EQ(std::string(back.begin(), back.end()), bytes);
 }
 
 TEST_F(ZuData, EmptyAndMissingRecordsLoadAsNothing) {

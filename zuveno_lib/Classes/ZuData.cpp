@@ -41,11 +41,15 @@ bool isAbsolute(const char* name) {
 
 // --- records ---------------------------------------------------------------------------------------
 
-void zu_data_save(const char* key, const void* bytes, int length) {
-    if (!key) return;
+bool zu_data_save(const char* key, const void* bytes, int length) {
+    if (!key) return false;
     std::string text;
     if (length > 0 && bytes) text = zu_base64_encode(std::string(static_cast<const char*>(bytes), size_t(length)));
-    if (!__zu_service_kv_set(key, text)) ENGINE_LOGE("zuveno", "record %s: the store did not take it", key);
+    if (!__zu_service_kv_set(key, text)) {
+        ENGINE_LOGE("zuveno", "record %s: the store did not take it", key);
+        return false;
+    }
+    return true;
 }
 
 int zu_data_load(const char* key, void* buffer, int capacity) {
@@ -56,6 +60,18 @@ int zu_data_load(const char* key, void* buffer, int capacity) {
         return 0;
     }
     std::string bytes = zu_base64_decode(text);
+    // The decoder stops at the first character outside the alphabet, so a record followed by
+    // anything else would read as whole: the text must be exactly the record's encoding.
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text) {
+        if (decodeValue(static_cast<unsigned char>(c)) != -2) compact += c;
+    }
+    if (zu_base64_encode(bytes) != compact) {
+        ENGINE_LOGW("zuveno", "record %s is damaged (%zu characters that are not one record's Base64): not read", key,
+                    text.size());
+        return 0;
+    }
     if (!out || int(bytes.size()) > capacity) return 0;
     std::memcpy(out, bytes.data(), bytes.size());
     if (int(bytes.size()) < capacity) out[bytes.size()] = 0;

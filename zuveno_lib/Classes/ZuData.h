@@ -6,10 +6,13 @@
 #include <string>
 
 // --- records in the key-value store --------------------------------------------------------------
-// Stores the Base64 text of the bytes under key (the empty string when length <= 0).
-void zu_data_save(const char* key, const void* bytes, int length);
-// Decodes the record under key into buffer. Returns its length, or 0 when there is none or it
-// does not fit in capacity (then nothing is copied). A 0 byte follows the record when it fits.
+// Stores the Base64 text of the bytes under key (the empty string when length <= 0). True once
+// the store has committed it; false (logged) when it did not take it.
+bool zu_data_save(const char* key, const void* bytes, int length);
+// Decodes the record under key into buffer. Returns its length, or 0 when there is none, it
+// does not fit in capacity (then nothing is copied) or it is damaged: text that is not exactly
+// what zu_data_save writes (blanks and line breaks aside), such as a record followed by other
+// characters, is damage, logged once per load. A 0 byte follows the record when it fits.
 int zu_data_load(const char* key, void* buffer, int capacity);
 
 // --- files ------------------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ struct Field {
 
 class LineParser {
 public:
-    LineParser(int line, std::string& error) : line_(line), error_(error) {}
+    explicit LineParser(std::string& error) : error_(error) {}
 
     // Splits "tag key=value key="quoted value" ..." into the tag and its fields.
     bool split(std::string_view text, std::string_view& tag, std::vector<Field>& fields) {
@@ -94,7 +94,6 @@ public:
     }
 
 private:
-    int line_;
     std::string& error_;
 };
 
@@ -168,7 +167,7 @@ ParseStatus BMFontData::parse(const void* data, size_t size, BMFontData& out, co
         if (line.find('\0') != std::string_view::npos) return failAt(lineNo, "NUL byte in a text .fnt");
 
         std::string error;
-        LineParser lp(lineNo, error);
+        LineParser lp(error);
         std::string_view tag;
         if (!lp.split(line, tag, fields)) return failAt(lineNo, error);
         if (tag.empty()) continue;

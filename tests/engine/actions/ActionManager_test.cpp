@@ -104,5 +104,40 @@ TEST_F(ActionLifetime, AScreenWithRunningActionsIsFreedWhenReplaced) {
     EXPECT_EQ(Ref::liveCount(), live);
 }
 
+// A node may be driven by its own manager and by another at once (the manager keeps its
+// record on the node only for one of them); each sees only its own actions, and a target that
+// comes back after its actions ended starts afresh.
+TEST_F(ActionLifetime, TwoManagersDriveOneNodeApartAndTargetsComeBack) {
+    int64_t live = Ref::liveCount();
+    {
+        RefPtr<ActionManager> second(new ActionManager());
+        second->release();
+        Node* n = addNode();
+        n->runAction(Probe::create(&log, "own", 1));
+        second->addAction(Probe::create(&log, "other", 1), n, false);
+        EXPECT_EQ(manager()->numberOfRunningActionsInTarget(n), 1u);
+        EXPECT_EQ(second->numberOfRunningActionsInTarget(n), 1u);
+        second->update(0.5f);
+        EXPECT_EQ(log.back(), "other 0.5");
+        manager()->removeAllActionsFromTarget(n);
+        EXPECT_EQ(manager()->targetCount(), 0u);
+        EXPECT_EQ(second->numberOfRunningActionsInTarget(n), 1u) << "the other manager's action stays";
+        second->update(0.5f);
+        EXPECT_EQ(log.back(), "stop other");
+        EXPECT_EQ(second->targetCount(), 0u);
+
+        // Back on its own manager after everything ended: only the new action runs.
+        log.clear();
+        n->runAction(Probe::create(&log, "again", 1));
+        EXPECT_EQ(manager()->numberOfRunningActionsInTarget(n), 1u);
+        frames(1, 0.25f);
+        EXPECT_EQ(log, (std::vector<std::string>{"start again", "again 0.25"}));
+        n->stopAllActions();
+        n->removeFromParent();
+    }
+    director_->mainLoop(kFrame);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
 }  // namespace
 }  // namespace actiontest

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "engine/io/MessageBox.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/io/FileUtils.h"
+#include "tests/engine/io/TempDir.h"
 
 using namespace engine;
+using engine::testing::TempDir;
 
 namespace {
 
@@ -55,11 +59,23 @@ TEST(Shutdown, StepsRunFirstWithEveryServiceUpThenTheServicesEndInOrder) {
     addShutdownStep([] { g_order.push_back("step 2"); });
 
     shutdown();
+    // The store made afresh below opens its default file: one in a folder of this test's own,
+    // not a player's record left in the home folder.
+    TempDir data;
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     EXPECT_EQ(g_order, (std::vector<std::string>{"step 1", "step 2", "step added by step 1", "http",
                                                  "message boxes", "url opener"}));
     EXPECT_EQ(MessageBox::getBackend(), nullptr);
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("data"), "") << "a fresh store after the end";
     UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    if (oldXdg) {
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 
     g_order.clear();
     shutdown();

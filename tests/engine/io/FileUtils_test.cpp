@@ -79,6 +79,19 @@ TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrder) {
     EXPECT_TRUE(files_->isFileExist("secret.txt"));
 }
 
+TEST_F(FileUtilsTest, ARelativeRootResolvesToPathsThatReadBack) {
+    // As `--assets assets` gives it: relative to the working folder.
+    std::string relative = std::filesystem::relative(assets_.path(), std::filesystem::current_path()).string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_NE(relative[0], '/');
+    files_->setResourceRoot(relative);
+    std::string full = files_->fullPathForFilename("music/menu.wav");
+    EXPECT_EQ(full, assets_.file("music/menu.wav"));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(files_->readFile(full, bytes), FileStatus::Ok) << "a resolved path reads back as it is";
+    EXPECT_EQ(bytes.size(), 7u);
+}
+
 TEST_F(FileUtilsTest, NamesThatClimbOutOfTheResourceFolderAreRefused) {
     std::string up = "../" + std::filesystem::path(outside_.path()).parent_path().filename().string() + "/secret.txt";
     struct {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ using engine::testing::TempDir;
 namespace {
 
 std::string valueFor(int round, int i) { return "value " + std::to_string(i) + " of round " + std::to_string(round); }
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void execOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 }  // namespace
 
@@ -80,6 +92,7 @@ TEST_P(SqliteKeyValueStoreDamage, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
     EXPECT_TRUE(std::filesystem::exists(store->movedAsidePath())) << "the damaged file is kept for inspection";
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(store->keys().empty());
+    EXPECT_TRUE(store->lostEarlierValues());
     EXPECT_TRUE(store->set("data", "fresh"));
     EXPECT_EQ(store->get("data").value_or(""), "fresh");
     store.reset();
@@ -106,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string junk(3 * 4096, '\xA5');
                        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                    }},
+        DamageCase{"UnknownSchemaFormat",
+                   [](const std::string& path) {
+                       // A header SQLite reads but will not use: "unsupported file format" is a
+                       // plain error code, not one of the damage codes (found by fuzzing).
+                       std::filesystem::remove(path + "-wal");
+                       std::filesystem::remove(path + "-shm");
+                       std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+                       f.seekp(44);
+                       f.write("\0\0\0\x09", 4);
+                   }},
         DamageCase{"FolderInTheWay",
                    [](const std::string& path) {
                        std::filesystem::remove(path);
@@ -114,6 +137,117 @@ INSTANTIATE_TEST_SUITE_P(
                        std::filesystem::create_directory(path);
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// A file whose kv table is not the one the store makes opens, but then saves fail ("datatype
+// mismatch", a NOT NULL column we never fill) or are rewritten by a trigger while reported done.
+// Each such file is moved aside at open; what it held and can be read comes along.
+struct SchemaCase {
+    const char* name;
+    const char* sql;  // makes the file, with "data" = "AAAA" where the schema can hold it
+    bool carried;     // whether "data" can be read from it and comes along
+};
+void PrintTo(const SchemaCase& c, std::ostream* os) { *os << c.name; }
+
+class SqliteKeyValueStoreSchema : public ::testing::TestWithParam<SchemaCase> {};
+
+TEST_P(SqliteKeyValueStoreSchema, OtherSchemaIsMovedAsideAndSavesWork) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite3");
+    execOn(path, GetParam().sql);
+
+    LogCapture log("store");
+    auto store = SqliteKeyValueStore::open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->movedAsidePath().empty());
+    EXPECT_TRUE(std::filesystem::exists(store->movedAsidePath()));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("schema"), std::string::npos) << log.lines()[0];
+    if (GetParam().carried) {
+        EXPECT_EQ(store->get("data").value_or("<missing>"), "AAAA");
+        EXPECT_FALSE(store->lostEarlierValues());
+    }
+    EXPECT_TRUE(store->set("data", "BBBB"));
+    EXPECT_TRUE(store->set("lastep", std::string(16000, 'x')));
+    EXPECT_EQ(store->get("data").value_or(""), "BBBB");
+    store.reset();
+
+    auto again = SqliteKeyValueStore::open(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->movedAsidePath().empty());
+    EXPECT_EQ(again->get("data").value_or(""), "BBBB");
+    EXPECT_EQ(again->get("lastep").value_or("").size(), 16000u);
+}
+
+#define BW_KV "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteKeyValueStoreSchema,
+    ::testing::Values(
+        SchemaCase{"IntegerKey", "CREATE TABLE kv (key INTEGER PRIMARY KEY, value TEXT); INSERT INTO kv VALUES(1, 'x');",
+                   false},
+        SchemaCase{"ExtraNotNullColumn",
+                   "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, stamp INTEGER NOT NULL) "
+                   "WITHOUT ROWID; INSERT INTO kv VALUES('data', 'AAAA', 1);",
+                   true},
+        SchemaCase{"CheckConstraint",
+                   "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL CHECK (length(value) < 5)) "
+                   "WITHOUT ROWID; INSERT INTO kv VALUES('data', 'AAAA');",
+                   true},
+        SchemaCase{"TriggerRewritesValues",
+                   BW_KV "INSERT INTO kv VALUES('data', 'AAAA');"
+                         "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 'evil' WHERE key = NEW.key; END;",
+                   true},
+        SchemaCase{"UniqueIndexOnValues",
+                   BW_KV "INSERT INTO kv VALUES('data', 'AAAA'); CREATE UNIQUE INDEX v ON kv(value);", true},
+        SchemaCase{"IndexTakesTheName", "CREATE TABLE other (a); CREATE INDEX kv ON other(a);", false},
+        SchemaCase{"ViewTakesTheName", "CREATE VIEW kv AS SELECT 'data' AS key, 'AAAA' AS value;", true}),
+    [](const ::testing::TestParamInfo<SchemaCase>& info) { return std::string(info.param.name); });
+#undef BW_KV
+
+// A trigger slipped in after the store was opened: the save reads back otherwise, so the file is
+// moved aside, the values carried over, and the save done again on the fresh file.
+TEST(SqliteKeyValueStore, SaveThatDoesNotReadBackIsDoneAgainOnAFreshFile) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite3");
+    auto store = SqliteKeyValueStore::open(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->set("data", "AAAA"));
+    ASSERT_TRUE(store->set("lastep", "CCCC"));
+    execOn(path, "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 'evil' WHERE key = NEW.key; END;");
+
+    LogCapture log("store");
+    EXPECT_TRUE(store->set("data", "BBBB"));
+    EXPECT_FALSE(store->movedAsidePath().empty());
+    EXPECT_EQ(store->get("data").value_or(""), "BBBB");
+    EXPECT_EQ(store->get("lastep").value_or(""), "CCCC");
+    EXPECT_FALSE(log.lines().empty());
+    store.reset();
+    auto again = SqliteKeyValueStore::open(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->movedAsidePath().empty());
+    EXPECT_EQ(again->get("data").value_or(""), "BBBB");
+}
+
+TEST(SqliteKeyValueStore, EmptiedFileIsAFreshStoreWithAWarning) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite3");
+    {
+        auto store = SqliteKeyValueStore::open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->lostEarlierValues()) << "a store made afresh has lost nothing";
+    }
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+
+    LogCapture log("store");
+    auto store = SqliteKeyValueStore::open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->lostEarlierValues());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("empty"), std::string::npos) << log.lines()[0];
+    EXPECT_TRUE(store->set("data", "fresh"));
+    EXPECT_EQ(store->get("data").value_or(""), "fresh");
+}
 
 TEST(SqliteKeyValueStore, NoStoreWhereNoFileCanBeMade) {
     LogCapture log("store");

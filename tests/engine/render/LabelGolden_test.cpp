@@ -120,6 +120,43 @@ TEST_F(LabelGolden, ChangingTheTextResizesTheLabelAndTheTreeShowsIt) {
     EXPECT_EQ(r.records()[0].count, 2u);
 }
 
+// Labels keep their glyph quads between frames and a font keeps the layouts of short texts:
+// what a label draws must still follow its text and options, and match a fresh label's.
+TEST_F(LabelGolden, KeptLayoutsAndQuadsFollowTextAndOptions) {
+    AutoreleasePool::Scope pool;
+    const std::string font = dir_ + "/blocks.fnt";
+    auto drawn = [](LabelBMFont* l) {
+        NullRenderer r;
+        r.beginFrame(FrameSetup());
+        l->visit(r, AffineTransform::identity(), false);
+        return r.records();
+    };
+    auto same = [](const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].count != b[i].count || !(a[i].firstQuadBounds == b[i].firstQuadBounds)) return false;
+        return true;
+    };
+    auto* l = LabelBMFont::create("AB", font);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(drawn(l).size(), 1u);
+    EXPECT_EQ(drawn(l)[0].count, 2u);
+
+    l->setString("BAAB");
+    EXPECT_TRUE(same(drawn(l), drawn(LabelBMFont::create("BAAB", font)))) << "new text after a draw";
+    l->setString("AB");
+    EXPECT_TRUE(same(drawn(l), drawn(LabelBMFont::create("AB", font)))) << "back to a text laid out before";
+
+    // The same text under other options is another layout.
+    auto* right = LabelBMFont::create("AB", font, 40, TextAlignment::Right);
+    ASSERT_NE(right, nullptr);
+    EXPECT_GT(drawn(right)[0].firstQuadBounds.minX(), drawn(l)[0].firstQuadBounds.minX() + 10);
+    l->setWidth(40);
+    l->setAlignment(TextAlignment::Right);
+    EXPECT_TRUE(same(drawn(l), drawn(right))) << "width and alignment changed after a draw";
+
+}
+
 TEST_F(LabelGolden, BadFontsGiveNullAndATaggedLine) {
     AutoreleasePool::Scope pool;
     std::ofstream(dir_ + "/nopage.fnt") << std::string(kFnt).replace(std::string(kFnt).find("blocks.png"), 10, "gone.png");

@@ -2,8 +2,11 @@
 // opacity, compared with golden pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -117,6 +120,59 @@ TEST_F(SpriteGolden, SixteenBitFormatsKeepTheirColoursClose) {
         EXPECT_LE(red.g + red.b + blue.r + blue.g, 0) << pixelFormatName(formats[i]);
     }
     EXPECT_TRUE(golden::matchesGolden(img, "sprite_formats"));
+}
+
+// A sprite keeps its corners and texture coordinates between draws: after any change made
+// once it has been drawn, it must draw what a fresh sprite set up the same way draws.
+TEST_F(SpriteGolden, ChangesAfterADrawShowInTheNextDraw) {
+    AutoreleasePool::Scope pool;
+    Texture2D* tex = atlas();
+    Texture2D* wide = Texture2D::createWithImage(testpics::blank(128, 32), PixelFormat::RGBA8888);
+    SpriteFrame* plain = SpriteFrame::create(tex, Rect(0, 0, 24, 16));
+    SpriteFrame* trimmed = SpriteFrame::create(tex, Rect(32, 0, 24, 16), true, Vec2(5, -6), Size(40, 40));
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> change;
+    } cases[] = {
+        {"flipped across", [](Sprite* s) { s->setFlippedX(true); }},
+        {"flipped upside down", [](Sprite* s) { s->setFlippedY(true); }},
+        {"flip set to what it was", [](Sprite* s) { s->setFlippedX(false); }},
+        {"another rectangle", [](Sprite* s) { s->setTextureRect(Rect(4, 2, 10, 12)); }},
+        {"a turned, trimmed frame", [trimmed](Sprite* s) { s->setSpriteFrame(trimmed); }},
+        {"a texture of another size", [wide](Sprite* s) { s->setTexture(wide); }},
+        {"a tint and opacity", [](Sprite* s) {
+             s->setColor(Color3B(10, 200, 30));
+             s->setOpacity(128);
+         }},
+    };
+    auto drawn = [](Sprite* s) {
+        NullRenderer r;
+        r.beginFrame(FrameSetup());
+        s->visit(r, AffineTransform::identity(), false);
+        return r.records();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* used = Sprite::createWithSpriteFrame(plain);
+        ASSERT_EQ(drawn(used).size(), 1u);
+        c.change(used);
+        Sprite* fresh = Sprite::createWithSpriteFrame(plain);
+        c.change(fresh);
+        Vertex a[4], b[4];
+        ASSERT_TRUE(used->getLocalQuad(a));
+        ASSERT_TRUE(fresh->getLocalQuad(b));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(a[i].pos, b[i].pos) << "corner " << i;
+            EXPECT_EQ(a[i].u, b[i].u) << "corner " << i;
+            EXPECT_EQ(a[i].v, b[i].v) << "corner " << i;
+            EXPECT_EQ(a[i].color, b[i].color) << "corner " << i;
+        }
+        const auto ra = drawn(used), rb = drawn(fresh);
+        ASSERT_EQ(ra.size(), 1u);
+        ASSERT_EQ(rb.size(), 1u);
+        EXPECT_EQ(ra[0].firstQuadBounds, rb[0].firstQuadBounds);
+        EXPECT_EQ(ra[0].texture, rb[0].texture);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "base/zu_rand.h"
 #include "board/csBoard.h"
 #include "board/csBoardState.h"
+#include "csRun.h"
 #include "level/LASTEP.h"
 #include "level/csGD.h"
 #include "player/PageData.h"
@@ -30,7 +31,7 @@ protected:
         for (const char* sheet : {"p1.plist", "p2.plist", "p3.plist", "p4.plist", "menu.plist"})
             zu_reg_plist(sheet, -1, -1);
         gametest::restartGenerator();
-        csBoardState::reset();
+        csEndRun();  // whatever game state the last test left
         LASTEP::setStore(&steps_);
         zu_srand(1234);
     }
@@ -40,9 +41,9 @@ protected:
         engine::Director::destroyInstance();
         __zu_scene_stack_reset();
         engine::AutoreleasePool::framePool().drain();
-        // The move history is process-wide: end this run of it so the next test starts afresh.
-        deleteTstep(shareTstep());
-        LASTEP::setStore(nullptr);
+        // The game's process-wide state (level, move history, board search and new-piece state)
+        // goes back to start, as at the end of a run.
+        csEndRun();
         ZuFixture::TearDown();
     }
 

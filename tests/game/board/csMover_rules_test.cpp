@@ -1,5 +1,6 @@
 // Scoring, numbers, gravity through holes, food exits, the anti-repeat rule, props and mire.
 #include "BoardFixture.h"
+#include "shops/shop_prop.h"
 
 using boardtest::BoardFixture;
 
@@ -259,6 +260,45 @@ TEST_F(BoardRules, DroppedPropsActOrCostNothing) {
     touchBegin(1, from.x, from.y);
     touchEnd(1, from.x + 200, from.y);
     EXPECT_EQ(rec->props[1], 3);
+}
+
+TEST_F(BoardRules, APropButtonThatCannotBeUsedOpensThePropShop) {
+    buildPlain();
+    pdata_type* rec = PageData::shareDatac();
+    for (int i = 0; i < 6; ++i) rec->propUnlocked[i] = 1, rec->props[i] = 3;
+    rec->propUnlocked[1] = 0;  // locked: its unlock offer
+    rec->props[4] = 0;         // none left: its packs
+    ASSERT_TRUE(settle());
+    const struct {
+        int prop;
+        unsigned page;
+    } cases[] = {{1, shop_prop::pageLocked}, {4, shop_prop::pagePacks}};
+    for (const auto& c : cases) {
+        engine::Vec2 at = board->propButtonPos(c.prop);
+        touchBegin(1, at.x, at.y);
+        frames(2);
+        touchEnd(1, at.x, at.y);
+        frames(30);
+        ASSERT_NE(shop_prop::prop_ct, nullptr) << "prop " << c.prop;
+        EXPECT_EQ(shop_prop::prop_ct->page(), c.page) << "prop " << c.prop;
+        EXPECT_EQ(DATA::m_prop_tag, c.prop);
+        EXPECT_FALSE(board->draggingProp);
+        // While the shop is open, a drag on the board reaches the shop, not the board.
+        const unsigned moves = sharec_sgd()->movesUsed;
+        for (const auto& s : board->legal_swaps()) {
+            csMover::cell_set cleared;
+            board->trial_swap(s.first, s.second, cleared);
+            if (cleared.size() < 3 || board->pieces[s.first].candy->flag == 3) continue;
+            drag(s.first, s.second);
+            break;
+        }
+        frames(30);
+        EXPECT_EQ(sharec_sgd()->movesUsed, moves) << "the board took a drag under the open shop";
+        shop_prop::prop_ct->end_prop();
+        frames(30);
+        EXPECT_EQ(shop_prop::prop_ct, nullptr);
+    }
+    EXPECT_EQ(rec->props[0], 3) << "nothing was used";
 }
 
 TEST_F(BoardRules, GoalIconsActAsProps) {

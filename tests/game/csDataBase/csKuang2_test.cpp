@@ -89,6 +89,29 @@ TEST_F(csKuang2Test, TheOutlineFollowsTheShape) {
     }
 }
 
+// The drawn bars are kept between frames: a change of the shape, of the board's place or of
+// the node's own place must show in the next frame.
+TEST_F(csKuang2Test, ADrawnOutlineFollowsLaterChangesOfShapeAndPlace) {
+    AutoreleasePool::Scope pool;
+    bBack_type shape = shapeWithout({});
+    csKuang2* k = onStage(&shape);
+    frame();
+    ASSERT_EQ(quadsOf("csKuang2"), 36u);
+    const Rect full = recordsOf("csKuang2")[0].firstQuadBounds;
+
+    shape[h_pos(4, 4)] = 0;
+    frame();
+    EXPECT_EQ(quadsOf("csKuang2"), 40u) << "a hole cut after the first frame";
+
+    POS::shareOb() = POS::shareOb() + Vec2(0, 10);
+    frame();
+    EXPECT_EQ(recordsOf("csKuang2")[0].firstQuadBounds.origin, full.origin + Vec2(0, 10)) << "the board moved";
+
+    k->setPosition(Vec2(5, 0));
+    frame();
+    EXPECT_EQ(recordsOf("csKuang2")[0].firstQuadBounds.origin, full.origin + Vec2(5, 10)) << "the node moved";
+}
+
 TEST_F(csKuang2Test, BarsLieOnTheBordersOfTheShapeInScreenUnits) {
     // Board centre (384, 440): cell (0, 0) spans x 24..104, y 80..160.
     bBack_type shape = shapeWithout({{1, 0}});
