@@ -136,11 +136,6 @@ bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& 
     pdata_type* record = PageData::shareDatac();
     record->firstGameDone = 1;
     for (int i = 0; i < pdata_type::propCount; ++i) shop_lg::ulock_props(i);
-    if (options.formulaHistory) {
-        LASTEP::endRun();
-        LASTEP::setStore(&g_formulaStore);
-    }
-    shareTstep();
     // One whole attempt of every kind, so that what the screens and panels load (pictures,
     // fonts, particle templates) is in the caches before the copies are made.
     const csSimBotKind bot = options_.bot;
@@ -160,6 +155,11 @@ bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& 
     zu_goto_scene("csMapStandIn", &csMapStandIn::__scene1);
     for (int i = 0; i < 4; ++i) step();
     csGD::setPick(csGD::pick_type());
+    // The warm-up attempts taught the history; every attempt starts from the first run's record.
+    csStepStore* store = options.formulaHistory ? &g_formulaStore : LASTEP::store();
+    LASTEP::endRun();
+    LASTEP::setStore(store);
+    shareTstep();
     // Nothing here draws a texture's pixels: without them every copy of the process is smaller.
     if (!options_.draw) {
         engine::TextureCache::getInstance()->dropAllPixels();

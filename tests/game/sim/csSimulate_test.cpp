@@ -168,6 +168,24 @@ TEST(Simulate, AKilledJobIsReportedAndItsAttemptPlayedAgain) {
     EXPECT_NE(slurp(hit + "/run.json").find("\"jobsKilled\": 1"), std::string::npos);
 }
 
+TEST(Simulate, EveryAttemptStartsFromTheFirstRunsMoveHistory) {
+    // Level 60 is the level the jobs warm up on: what they learned there must not reach an attempt.
+    const std::string out = folder("first-run");
+    ASSERT_EQ(simulate("60 --kinds 0,1 --subkinds 4,7 --seeds 2 --jobs 2 --quiet --out " + out).status, 0);
+    const std::string shipped = slurp(std::string(BERRYWICK_SOURCE_DIR) + "/assets/lastep.dat");
+    ASSERT_EQ(shipped.size(), 16000u);
+    const int L = 59, g = L / 2 + 20;  // clear-count and colour-collect keep the generator's budget
+    const std::vector<std::string> ls = lines(slurp(out + "/attempts.jsonl"));
+    ASSERT_EQ(ls.size(), 8u);
+    for (const std::string& l : ls) {
+        const int kind = std::stoi(field(l, "kind")), sub = std::stoi(field(l, "subKind"));
+        const int byte = static_cast<uint8_t>(shipped[kind * 3200 + sub * 200 + L]);
+        // A first run scales the shipped value up for early levels; the budget mixes it with the generator's.
+        const int a = std::min(250, std::max(10, static_cast<int>(byte * (1.7f - 0.7f * L / 200))));
+        EXPECT_EQ(std::stoi(field(l, "moves")), static_cast<int>(a * 0.7f + g * 0.3f + 0.5f)) << l;
+    }
+}
+
 TEST(Simulate, ABadCommandLineChangesNothing) {
     const std::string out = folder("bad");
     const SimRun r = simulate("1-3 --bot clever --out " + out);
