@@ -8,6 +8,7 @@
 #include "ZuScene.h"
 #include "base/zu_rand.h"
 #include "board/csBoardState.h"
+#include "csRun.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Application.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "game/csGameRules.h"
@@ -155,9 +157,13 @@ bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& 
     zu_goto_scene("csMapStandIn", &csMapStandIn::__scene1);
     for (int i = 0; i < 4; ++i) step();
     csGD::setPick(csGD::pick_type());
-    // The warm-up attempts taught the history; every attempt starts from the first run's record.
+    // The warm-up changed what a run keeps (the history it taught, the HUD's tick count, the
+    // generator's permutations, the particles' seed order): every attempt starts from a fresh
+    // run's state instead, whatever the warm-up did.
     csStepStore* store = options.formulaHistory ? &g_formulaStore : LASTEP::store();
-    LASTEP::endRun();
+    csEndRun();
+    engine::ParticleSystem::restartSeeds();
+    csGameLinks::reset();
     LASTEP::setStore(store);
     shareTstep();
     // Nothing here draws a texture's pixels: without them every copy of the process is smaller.
