@@ -186,6 +186,15 @@ TEST(Simulate, EveryAttemptStartsFromTheFirstRunsMoveHistory) {
     }
 }
 
+TEST(Simulate, DrawingTheFramesChangesNothingInPlay) {
+    // The simulator skips drawing; that is sound only while no draw changes the game.
+    const std::string plain = folder("plain"), drawn = folder("drawn");
+    ASSERT_EQ(simulate("4-6 --seeds 1 --jobs 4 --quiet --out " + plain).status, 0);
+    ASSERT_EQ(simulate("4-6 --seeds 1 --jobs 4 --quiet --draw --out " + drawn).status, 0);
+    EXPECT_FALSE(slurp(plain + "/attempts.jsonl").empty());
+    EXPECT_EQ(slurp(plain + "/attempts.jsonl"), slurp(drawn + "/attempts.jsonl"));
+}
+
 TEST(Simulate, ABadCommandLineChangesNothing) {
     const std::string out = folder("bad");
     const SimRun r = simulate("1-3 --bot clever --out " + out);
