@@ -18,15 +18,19 @@ set(BERRYWICK_JNI_PACKAGE_MANGLED "Java_${_bw_jni_package}")
 string(REPLACE "." "/" BERRYWICK_ANDROID_PACKAGE_PATH "${BERRYWICK_ANDROID_PACKAGE}")
 
 set(BERRYWICK_JNI_INCLUDE_DIRS "")
-if(EXISTS "${BERRYWICK_JAVA_HOME}/include/jni.h")
+if(EMSCRIPTEN)
+  # The browser build has no Java host; the JDK's headers are the host's and stay out.
+elseif(EXISTS "${BERRYWICK_JAVA_HOME}/include/jni.h")
   set(BERRYWICK_JNI_INCLUDE_DIRS "${BERRYWICK_JAVA_HOME}/include" "${BERRYWICK_JAVA_HOME}/include/linux")
 else()
   # Without a JDK the Java host's natives are left out and the bridge tests that need a JVM skip.
   message(WARNING "No jni.h under ${BERRYWICK_JAVA_HOME}/include: run scripts/setup (openjdk-17-jdk-headless) or set JAVA_HOME")
 endif()
 
-find_library(BERRYWICK_LIBJVM jvm PATHS "${BERRYWICK_JAVA_HOME}/lib/server" NO_DEFAULT_PATH)
-find_program(BERRYWICK_JAVAC javac PATHS "${BERRYWICK_JAVA_HOME}/bin" NO_DEFAULT_PATH)
+if(NOT EMSCRIPTEN)
+  find_library(BERRYWICK_LIBJVM jvm PATHS "${BERRYWICK_JAVA_HOME}/lib/server" NO_DEFAULT_PATH)
+  find_program(BERRYWICK_JAVAC javac PATHS "${BERRYWICK_JAVA_HOME}/bin" NO_DEFAULT_PATH)
+endif()
 
 # The test binaries link the JVM through this target.
 if(BERRYWICK_LIBJVM AND NOT TARGET berrywick_jvm)

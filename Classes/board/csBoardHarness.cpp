@@ -1,6 +1,8 @@
 #include "board/csBoardHarness.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -12,9 +14,23 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/StopSignals.h"
 #include "level/csGD.h"
 
 namespace {
+// An index below n from the bot's generator, drawn the same way by every C++ library (the
+// library's own distributions are free to differ), so that a seed replays the same game in
+// every build.
+size_t drawIndex(std::mt19937_64& rng, size_t n) {
+    const uint64_t span = static_cast<uint64_t>(n);
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t v;
+    do {
+        v = rng();
+    } while (v >= limit);
+    return static_cast<size_t>(v % span);
+}
+
 
 constexpr int kStartFrames = 3000;   // frames the first board may take to come to rest
 constexpr int kMoveFrames = 6000;    // frames a move may take to settle (100 s of play)
@@ -119,7 +135,7 @@ void printJson(FILE* out, csMover& b, const MoveReport& r) {
 bool settle(engine::HeadlessDriver& driver, int limit, int& frames, int& chain) {
     frames = 0;
     chain = 0;
-    for (; frames < limit; ++frames) {
+    for (; frames < limit && !engine::StopSignals::caught(); ++frames) {
         csBoard* b = csBoard::oncep;
         if (b && b->settled()) return true;
         driver.frame();
@@ -160,6 +176,8 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
             std::fprintf(err, "%s: %s\n", program, error.c_str());
             return 2;
         }
+        // SIGTERM and SIGINT end the bot's run between frames, saved like a normal end.
+        engine::StopSignals::Scope stopSignals;
         if (!app.applicationDidFinishLaunching()) {
             std::fprintf(err, "%s: the application did not start\n", program);
             return 2;
@@ -174,7 +192,7 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
             code = 1;
         }
         std::mt19937_64 pick(l.hasSeed ? l.seed : static_cast<uint64_t>(zu_now()));
-        for (int m = 1; code == 0 && m <= o.moves; ++m) {
+        for (int m = 1; code == 0 && m <= o.moves && !engine::StopSignals::caught(); ++m) {
             csBoard* b = csBoard::oncep;
             MoveReport r;
             r.move = m;
@@ -191,13 +209,13 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
             if (!good.empty()) {
                 size_t chosen;
                 if (o.bot == "random") {
-                    chosen = std::uniform_int_distribution<size_t>(0, good.size() - 1)(pick);
+                    chosen = drawIndex(pick, good.size());
                 } else {
                     const size_t best = *std::max_element(sizes.begin(), sizes.end());
                     std::vector<size_t> ties;
                     for (size_t i = 0; i < sizes.size(); ++i)
                         if (sizes[i] == best) ties.push_back(i);
-                    chosen = ties[std::uniform_int_distribution<size_t>(0, ties.size() - 1)(pick)];
+                    chosen = ties[drawIndex(pick, ties.size())];
                 }
                 r.a = good[chosen].first;
                 r.b = good[chosen].second;
@@ -217,6 +235,10 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
                 printText(out, *csBoard::oncep, r);
             }
             std::fflush(out);
+        }
+        if (int sig = engine::StopSignals::caught()) {
+            std::fprintf(err, "%s: stopped by signal %d (%s)\n", program, sig, strsignal(sig));
+            return 128 + sig;
         }
         if (code == 0 && !o.shot.empty()) {
             engine::ScriptStep shot{engine::ScriptStep::Kind::Shot, 0, 0, 0, 0, 0, 0, o.shot};

@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/SdlMixerAudioBackend.h"
 #include "engine/io/SilentAudioBackend.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 AudioBackend* AudioEngine::getBackend() {
-    if (!backend_) installBackend(std::make_unique<SdlMixerAudioBackend>());
+    if (!backend_) installBackend(createPlatformAudioBackend());
     return backend_.get();
 }
 

@@ -6,7 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/io/CurlHttpTransport.h"
+#include "engine/io/HttpTransport.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ HttpClient::~HttpClient() {
 
 HttpTransport* HttpClient::transport() {
     if (!transport_) {
-        transport_ = std::make_unique<CurlHttpTransport>();
+        transport_ = createPlatformHttpTransport();
         transport_->setNoProxy(noProxy_);
     }
     return transport_.get();

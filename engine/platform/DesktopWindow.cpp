@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/io/MessageBox.h"
+#include "engine/platform/FrameFit.h"
 #include "engine/render/GLES2Renderer.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct DesktopWindow::Impl {
     bool mouseDown = false;
     bool sdlStarted = false;
     bool ownsMessageBoxes = false;
+    FrameFit fit;  // where the picture sits in the drawable (pixels, top left)
 };
 
 namespace {
@@ -123,8 +125,14 @@ void DesktopWindow::syncFrameSize() {
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
     if (pw <= 0 || ph <= 0) return;
+    View* view = Director::getInstance()->getOpenGLView();
+    const Size design = view->getDesignResolutionSize();
+    // The whole window within phone shapes, the whole design with bars beyond (FrameFit.h).
+    FrameFit& fit = impl_->fit;
+    fit = fitFrame(pw, ph, design.width, design.height);
     impl_->renderer->setDefaultFramebuffer(0, pw, ph);
-    Director::getInstance()->getOpenGLView()->setFrameSize(Size(static_cast<float>(pw), static_cast<float>(ph)));
+    impl_->renderer->setFrameOrigin(fit.x, ph - fit.y - fit.height);
+    view->setFrameSize(Size(static_cast<float>(fit.width), static_cast<float>(fit.height)));
 }
 
 void DesktopWindow::pumpEvents(Application& app) {
@@ -135,6 +143,8 @@ void DesktopWindow::pumpEvents(Application& app) {
     // Mouse coordinates are in window points; the view wants drawable pixels.
     const float sx = static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
     const float sy = static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+    // Input lands in the picture's own pixels, whatever bars are beside it.
+    const float ox = static_cast<float>(impl_->fit.x), oy = static_cast<float>(impl_->fit.y);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -172,7 +182,7 @@ void DesktopWindow::pumpEvents(Application& app) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 {
                     int id = kMouseTouchId;
-                    float x = static_cast<float>(e.button.x) * sx, y = static_cast<float>(e.button.y) * sy;
+                    float x = static_cast<float>(e.button.x) * sx - ox, y = static_cast<float>(e.button.y) * sy - oy;
                     impl_->mouseDown = true;
                     view->handleTouchesBegin(1, &id, &x, &y);
                 }
@@ -181,7 +191,7 @@ void DesktopWindow::pumpEvents(Application& app) {
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
                 {
                     int id = kMouseTouchId;
-                    float x = static_cast<float>(e.motion.x) * sx, y = static_cast<float>(e.motion.y) * sy;
+                    float x = static_cast<float>(e.motion.x) * sx - ox, y = static_cast<float>(e.motion.y) * sy - oy;
                     view->handleTouchesMove(1, &id, &x, &y);
                 }
                 break;
@@ -189,7 +199,7 @@ void DesktopWindow::pumpEvents(Application& app) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseDown) break;
                 {
                     int id = kMouseTouchId;
-                    float x = static_cast<float>(e.button.x) * sx, y = static_cast<float>(e.button.y) * sy;
+                    float x = static_cast<float>(e.button.x) * sx - ox, y = static_cast<float>(e.button.y) * sy - oy;
                     impl_->mouseDown = false;
                     view->handleTouchesEnd(1, &id, &x, &y);
                 }
@@ -199,7 +209,7 @@ void DesktopWindow::pumpEvents(Application& app) {
             case SDL_FINGERUP: {
                 // Finger positions are normalised to the window.
                 int id = touchIdFor(e.tfinger.fingerId);
-                float x = e.tfinger.x * static_cast<float>(pw), y = e.tfinger.y * static_cast<float>(ph);
+                float x = e.tfinger.x * static_cast<float>(pw) - ox, y = e.tfinger.y * static_cast<float>(ph) - oy;
                 if (e.type == SDL_FINGERDOWN) view->handleTouchesBegin(1, &id, &x, &y);
                 if (e.type == SDL_FINGERMOTION) view->handleTouchesMove(1, &id, &x, &y);
                 if (e.type == SDL_FINGERUP) view->handleTouchesEnd(1, &id, &x, &y);
@@ -242,6 +252,8 @@ int DesktopWindow::run(Application& app) {
         close();
         return 2;
     }
+    // The design size is known now: fit the picture to it.
+    syncFrameSize();
     Director* d = Director::getInstance();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();

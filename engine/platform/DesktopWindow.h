@@ -1,6 +1,7 @@
 #pragma once
 // The desktop program: an SDL2 window with an OpenGL ES 2 context, portrait and scaled to fit
-// the screen, resizable (the design area follows the view's resolution policy), the mouse and
+// the screen, resizable (within phone shapes the picture fills the window and follows the view's
+// resolution policy; beyond them the whole design shows with bars, engine/platform/FrameFit.h), the mouse and
 // touch screens as touches, minimise/restore as the application's background/foreground
 // events, Escape (and the back key) as the keypad's back, and a vsync'd loop that hands the
 // measured frame time to the director. While open, message boxes show as SDL's boxes.

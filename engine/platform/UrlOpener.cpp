@@ -1,8 +1,6 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <SDL.h>
-
-#include "engine/base/Log.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace engine {
 
@@ -14,16 +12,10 @@ std::unique_ptr<UrlOpener>& slot() {
 }  // namespace
 
 UrlOpener* UrlOpener::current() {
-    if (!slot()) slot() = std::make_unique<SdlUrlOpener>();
+    if (!slot()) slot() = createPlatformUrlOpener();
     return slot().get();
 }
 
 void UrlOpener::setCurrent(std::unique_ptr<UrlOpener> opener) { slot() = std::move(opener); }
-
-bool SdlUrlOpener::open(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    ENGINE_LOGW("url", "SDL cannot open %s: %s", url.c_str(), SDL_GetError());
-    return false;
-}
 
 }  // namespace engine

@@ -220,7 +220,12 @@ TEST_F(PageDataTest, ARecordLostWithAnEmptiedStoreIsAWarning) {
     engine::Director::destroyInstance();
     UserDefault::destroyInstance();
     for (const char* extra : {"", "-wal", "-shm"}) std::remove(dir_.file(std::string("store.sqlite3") + extra).c_str());
+#if defined(__EMSCRIPTEN__)
+    // The web build's store keeps its items in a file of its own beside the path under node.
+    { std::ofstream(dir_.file("store.sqlite3.json"), std::ios::trunc); }
+#else
     { std::ofstream(dir_.file("store.sqlite3"), std::ios::trunc); }
+#endif
     ASSERT_TRUE(UserDefault::getInstance()->open(dir_.file("store.sqlite3")));
     director()->setRenderer(&renderer_);
 

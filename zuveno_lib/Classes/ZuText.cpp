@@ -1,13 +1,10 @@
 #include "ZuText.h"
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
-#include "engine/base/Log.h"
 
 namespace {
 
@@ -21,53 +18,23 @@ int trailIndex(unsigned t) {
 }
 unsigned trailByte(int index) { return index < 0x3F ? unsigned(index + 0x40) : unsigned(index + 0x41); }
 
-// The code page 936 tables, built once from the C library's converter: the forward table has
-// one entry per lead/trail pair (0 = no mapping), the reverse one an entry per BMP code point
-// (0 = no GBK form; 1..128 and 255 are single bytes, anything else lead << 8 | trail).
-struct GbkTables {
-    std::vector<uint16_t> forward = std::vector<uint16_t>(kLeadCount * kTrailCount, 0);
-    std::vector<uint16_t> reverse = std::vector<uint16_t>(0x10000, 0);
+// The code page 936 tables: the forward table has one entry per lead/trail pair (0 = no
+// mapping), shipped with the program (tools/gen-gbk-table) so that every platform maps the same
+// bytes; the reverse one, built once from it, an entry per BMP code point (0 = no GBK form;
+// 1..128 and 255 are single bytes, anything else lead << 8 | trail).
+const uint16_t kGbkForward[kLeadCount * kTrailCount] = {
+#include "ZuGbkTable.inc"
 };
 
-// Converts one GBK pair to a BMP code point through `cd`, 0 when it has none.
-uint16_t convertPair(iconv_t cd, unsigned lead, unsigned trail) {
-    if (cd == (iconv_t)-1) return 0;
-    char in[2] = {char(lead), char(trail)};
-    unsigned char out[8];
-    char* ip = in;
-    char* op = reinterpret_cast<char*>(out);
-    size_t il = 2, ol = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    size_t r = iconv(cd, &ip, &il, &op, &ol);
-    if (r == size_t(-1) || il != 0 || sizeof out - ol != 4) return 0;
-    uint32_t cp = uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 | uint32_t(out[3]) << 24;
-    return cp > 0 && cp <= 0xFFFF ? uint16_t(cp) : 0;
-}
+struct GbkTables {
+    const uint16_t* forward = kGbkForward;
+    std::vector<uint16_t> reverse = std::vector<uint16_t>(0x10000, 0);
+};
 
 const GbkTables& tables() {
     static GbkTables t;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Code page 936 first; its user-defined areas, which it leaves unmapped, take the private-
-        // use code points that the GB 18030 two-byte range gives them.
-        // Some C libraries know the code page only by its "GBK" name.
-        iconv_t cp936 = iconv_open("UTF-32LE", "CP936");
-        if (cp936 == (iconv_t)-1) cp936 = iconv_open("UTF-32LE", "GBK");
-        iconv_t gb18030 = iconv_open("UTF-32LE", "GB18030");
-        if (cp936 == (iconv_t)-1) ENGINE_LOGE("zuveno", "iconv has no CP936 converter; GBK text becomes '?'");
-        for (int l = 0; l < kLeadCount; ++l) {
-            for (int i = 0; i < kTrailCount; ++i) {
-                unsigned lead = unsigned(kLeadFirst + l), trail = trailByte(i);
-                uint16_t cp = convertPair(cp936, lead, trail);
-                if (cp == 0) {
-                    uint16_t pua = convertPair(gb18030, lead, trail);
-                    if (pua >= 0xE000 && pua <= 0xF8FF) cp = pua;
-                }
-                t.forward[size_t(l * kTrailCount + i)] = cp;
-            }
-        }
-        if (cp936 != (iconv_t)-1) iconv_close(cp936);
-        if (gb18030 != (iconv_t)-1) iconv_close(gb18030);
         for (unsigned c = 1; c < 0x80; ++c) t.reverse[c] = uint16_t(c);
         t.reverse[0x20AC] = 0x80;
         t.reverse[0xF8F5] = 0xFF;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/io/formats/Base64.h"
 #include "engine/io/formats/Inflate.h"
@@ -34,7 +35,7 @@ public:
                 if (a == std::string::npos) return fail(key, "is an empty string");
                 const char* first = s.data() + a;
                 const char* last = s.data() + b + 1;
-                auto r = std::from_chars(first, last, d, std::chars_format::general);
+                auto r = floatFromChars(first, last, d);
                 if (r.ec != std::errc() || r.ptr != last) return fail(key, "is not a number: \"" + s + "\"");
                 break;
             }

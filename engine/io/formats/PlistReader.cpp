@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/io/formats/Base64.h"
 #include "engine/io/formats/Utf8.h"
@@ -376,7 +377,7 @@ bool Parser::parseReal(std::string_view text, Value& out, const char* at) {
     }
     if (t.empty() || t[0] == '+' || t[0] == '-') return fail("bad real '" + std::string(text) + "'", at);
     double v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    auto r = floatFromChars(t.data(), t.data() + t.size(), v);
     if (r.ec == std::errc::result_out_of_range) return fail("real out of range '" + std::string(text) + "'", at);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return fail("bad real '" + std::string(text) + "'", at);
     out = Value(negative ? -v : v);

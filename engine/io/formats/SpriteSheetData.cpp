@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/io/formats/PlistReader.h"
 
@@ -45,7 +46,7 @@ struct Cursor {
             }
         }
         double v = 0;
-        auto r = std::from_chars(b, e, v, std::chars_format::general);
+        auto r = floatFromChars(b, e, v);
         if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
         out = static_cast<float>(v);
         i = static_cast<size_t>(r.ptr - s.data());
@@ -67,7 +68,7 @@ bool readNumber(const Value& v, double& out) {
             std::string s = v.asString();
             const char* b = s.data();
             const char* e = b + s.size();
-            auto r = std::from_chars(b, e, out, std::chars_format::general);
+            auto r = floatFromChars(b, e, out);
             return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
         }
         default: return false;

@@ -127,6 +127,9 @@ TEST_F(SchedulerTest, LongFramesFireATimerAtMostOncePerFrame) {
 }
 
 TEST_F(SchedulerTest, FunctionsQueuedFromAnotherThreadRunOnTheNextTick) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the web build has one thread";
+#endif
     int ran = 0;
     std::thread t([&] { scheduler->performFunctionInMainThread([&] { ++ran; }); });
     t.join();

@@ -27,7 +27,12 @@ TEST_F(UserDefaultTest, FirstUseOpensTheFileInTheWritableFolderAndValuesPersist)
     EXPECT_TRUE(ud->setBoolForKey("rate_never1234", true));
     EXPECT_TRUE(ud->setIntegerForKey("sec_between_ad", 40));
     EXPECT_TRUE(ud->flush());
-    EXPECT_EQ(ud->getStore()->describe(), "sqlite:" + dir_.file("data/") + UserDefault::kFileName);
+#if defined(__EMSCRIPTEN__)
+    const char* kind = "localStorage:";
+#else
+    const char* kind = "sqlite:";
+#endif
+    EXPECT_EQ(ud->getStore()->describe(), kind + dir_.file("data/") + UserDefault::kFileName);
     UserDefault::destroyInstance();
 
     ud = UserDefault::getInstance();

@@ -94,6 +94,66 @@ TEST(DesktopWindow, InputAndWindowEventsReachTheGame) {
     Director::destroyInstance();
 }
 
+// A landscape window shows the whole portrait design between bars: the view gets the picture's
+// size, a click on the window's centre reaches the design's centre, a click on a bar nothing.
+class LandscapeProbe : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->getOpenGLView()->setDesignResolutionSize(768, 1280, ResolutionPolicy::NoBorder);
+        Scene* s = Scene::create();
+        auto* item = MenuItemSprite::create(LayerColor::create(Color4B(0, 200, 0, 255), 100, 100), nullptr, nullptr,
+                                            [this](Ref*) { ++taps; });
+        Menu* menu = Menu::createWithItem(item);
+        menu->setPosition(Vec2(384, 640));
+        s->addChild(menu);
+        d->runWithScene(s);
+        s->scheduleOnce(
+            [this](float) {
+                View* v = Director::getInstance()->getOpenGLView();
+                frameSize = v->getFrameSize();
+                visibleSize = v->getVisibleSize();
+                Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+                for (int x : {100, 720}) {  // a bar, then the centre
+                    SDL_Event e{};
+                    e.type = SDL_MOUSEBUTTONDOWN;
+                    e.button.windowID = id;
+                    e.button.button = SDL_BUTTON_LEFT;
+                    e.button.x = x;
+                    e.button.y = 450;
+                    SDL_PushEvent(&e);
+                    e.type = SDL_MOUSEBUTTONUP;
+                    SDL_PushEvent(&e);
+                }
+            },
+            0, "player");
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    int taps = 0;
+    Size frameSize, visibleSize;
+};
+
+TEST(DesktopWindow, ALandscapeWindowShowsTheWholeDesignBetweenBars) {
+    ASSERT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "offscreen") << "tests must not open a real window";
+    LaunchOptions o;
+    o.windowWidth = 1440;
+    o.windowHeight = 900;
+    o.frames = 5;
+    LandscapeProbe app;
+    int code;
+    {
+        DesktopWindow window(o);
+        code = window.run(app);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app.frameSize, Size(540, 900));
+    EXPECT_EQ(app.visibleSize, Size(768, 1280)) << "nothing of the design is cut off";
+    EXPECT_EQ(app.taps, 1) << "the bar takes no tap; the centre of the window is the design's";
+    Director::destroyInstance();
+}
+
 // Shows a scene and notes, each frame, the window's title and whether boxes have a back end.
 class TitleProbe : public Application {
 public:

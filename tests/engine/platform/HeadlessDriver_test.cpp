@@ -67,7 +67,9 @@ TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
             EXPECT_GT(t->getPixelsWide(), 0);
             if (width == 0) width = t->getPixelsWide();
             EXPECT_EQ(t->getPixelsWide(), width) << "the same size either way";
-            EXPECT_EQ(t->data().empty(), !c.pixels);
+            // Decoded pictures go to the GPU at once and keep no copy; size-only ones have none.
+            EXPECT_TRUE(t->data().empty());
+            EXPECT_EQ(t->gpu().texture != 0, c.pixels);
         }
         EXPECT_TRUE(TextureCache::pixelsWanted()) << "decoding is back once the driver is gone";
     }
