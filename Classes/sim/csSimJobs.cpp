@@ -201,6 +201,7 @@ csSimJobsOutcome csSimJobs::run(const std::vector<csSimTask>& tasks, const csSim
     int64_t nextOut = 0, done = 0;
     std::vector<std::unique_ptr<Job>> jobs;
     int started = 0;
+    int startFailures = 0;
     signal(SIGPIPE, SIG_IGN);
 
     auto startJob = [&]() -> bool {
@@ -354,10 +355,17 @@ csSimJobsOutcome csSimJobs::run(const std::vector<csSimTask>& tasks, const csSim
                                   "a new job plays it again",
                                   j.number, how, code, static_cast<long long>(t.index), t.level, t.kind, t.seedNumber);
                 }
+            } else if (++startFailures >= 2) {
+                // A job that cannot start the game will not start it the next time either.
+                std::snprintf(text, sizeof text, "job %d %s %d before it was ready, and another before it", j.number,
+                              how, code);
+                out.error = std::string(text) + ": the game does not start";
+                failed = true;
             } else {
                 std::snprintf(text, sizeof text, "job %d %s %d before it was ready; a new job takes its place",
                               j.number, how, code);
             }
+            if (failed) break;
             onReport(text);
             if (!queue.empty() && !startJob()) {
                 out.error = std::string("cannot start a job: ") + std::strerror(errno);

@@ -302,6 +302,14 @@ int csSimulate::main(int argc, const char* const argv[], const csSimAppFactory& 
         std::fprintf(err, "berrywick: %s\n%s", error.c_str(), usage());
         return 2;
     }
+    if (!o.world.assetsDir.empty()) {
+        struct stat st {};
+        const std::string sheet = o.world.assetsDir + "/p1.plist";
+        if (stat(sheet.c_str(), &st) != 0) {
+            std::fprintf(err, "berrywick: --assets: %s holds no game assets (no p1.plist)\n", o.world.assetsDir.c_str());
+            return 2;
+        }
+    }
     const std::vector<csSimTask> tasks = csSimPlan(o.plan);
     if (!makeDirs(o.out, error)) {
         std::fprintf(err, "berrywick: %s\n", error.c_str());

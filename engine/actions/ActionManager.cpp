@@ -319,7 +319,7 @@ void ActionManager::update(float dt) {
 float ActionManager::longestTimeLeft(float limit) const {
     float longest = 0;
     for (const Entry* e : entries_) {
-        if (e->dead || e->paused) continue;
+        if (!e || e->dead || e->paused) continue;  // a freed place, or a target without actions
         for (const Action* a : e->actions) {
             if (!a) continue;
             const float left = a->timeLeft();

@@ -201,6 +201,9 @@ TEST(Simulate, ABadCommandLineChangesNothing) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("random, greedy, goal or lookahead"), std::string::npos) << r.err;
     EXPECT_TRUE(slurp(out + "/attempts.jsonl").empty());
+    const SimRun noAssets = simulate("1-3 --assets " + out + "-nowhere --out " + out);
+    EXPECT_EQ(noAssets.status, 2);
+    EXPECT_NE(noAssets.err.find("holds no game assets"), std::string::npos) << noAssets.err;
 }
 
 }  // namespace
