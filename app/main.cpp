@@ -2,14 +2,17 @@
 // same loop without one. The engine takes its switches first (LaunchOptions); the game reads
 // what is left (GameOptions).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "GameOptions.h"
 #include "GameRun.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/StopSignals.h"
 #include "level/csLevelInspector.h"
+#include "sim/csSimulate.h"
 
 namespace {
 void printUsage(FILE* out) {
@@ -18,6 +21,13 @@ void printUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The balance simulator reads its own command line (its --seed is a base for every attempt's
+    // seeds) and runs its own processes.
+    if (csSimulate::wanted(argc, argv)) {
+        return csSimulate::main(
+            argc, argv, [](ZuScene* (*first)()) { return std::unique_ptr<engine::Application>(new AppDelegate(first)); },
+            stderr);
+    }
     engine::LaunchOptions options;
     std::vector<std::string> rest;
     std::string error;

@@ -13,6 +13,11 @@ bool csBossTable::isBossLevel(unsigned level) const {
     return flags_[static_cast<int>(level & 0xFFu)];
 }
 
+bool csBossTable::canBeBoss(unsigned level) {
+    // Slot 0, the span of slots 1..38 (slot k in 6 + 5(k - 1) .. +6), slot 39.
+    return level == 5 || (level >= 6 && level <= 6 + 5 * 37 + 6) || level == 199;
+}
+
 void csBossTable::makeSlots(uint8_t levels[slotCount], uint8_t pictures[slotCount]) {
     levels[0] = 5;
     for (int k = 1; k <= 38; ++k) {

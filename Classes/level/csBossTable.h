@@ -31,6 +31,8 @@ public:
     // slot 39 = level 199. Then the 40 boss pictures, a permutation of 0..39 made by 20 passes
     // of one draw per position.
     static void makeSlots(uint8_t levels[slotCount], uint8_t pictures[slotCount]);
+    // Whether makeSlots can put a boss on `level` (0-based) for some player.
+    static bool canBeBoss(unsigned level);
 
 private:
     h_size<hBool<false>, 4u, false> flags_;

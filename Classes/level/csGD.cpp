@@ -15,6 +15,7 @@ namespace {
 
 const csBossSource* gBossSource = nullptr;
 bool gWarnedNoBoss = false;
+csGD::pick_type gPick;
 
 constexpr int kHistoryKinds = 5;
 constexpr int kHistorySubKinds = 16;
@@ -86,6 +87,18 @@ const csGD* sharec_sgd() { return share_sgd(); }
 
 void csGD::setBossSource(const csBossSource* source) { gBossSource = source; }
 
+void csGD::setPick(const pick_type& pick) { gPick = pick; }
+
+csGD::pick_type csGD::pick() { return gPick; }
+
+bool csGD::canGenerate(unsigned kind, unsigned s, unsigned L) {
+    if (L > static_cast<unsigned>(maxLevel) || s > 15) return false;
+    if (kind == kindBoss) return csBossTable::canBeBoss(L) && acceptBossSubKind(s, L);
+    if (L == 0) return kind == kindClear && s == 0;
+    if (kind > kindMire || s < 1 || s > 14) return false;
+    return acceptSubKind(kind, s, L);
+}
+
 const csBossSource* csGD::bossSource() { return gBossSource; }
 
 bool csGD::isBossLevel(unsigned L) {
@@ -137,18 +150,36 @@ void csGD::reset_gd() {
 
 void csGD::setGB() {
     const unsigned L = level;
-    if (isBossLevel(L)) {
+    const bool forced = gPick.kind >= 0;
+    if (forced ? gPick.kind == static_cast<int>(kindBoss) : isBossLevel(L)) {
         kind = kindBoss;
         unsigned s;
+        if (forced && gPick.subKind >= 0) {
+            subKind = static_cast<unsigned>(gPick.subKind);
+            return;
+        }
         do {
             s = zu_rand() % 15u;
         } while (!acceptBossSubKind(s, L));
         subKind = s;
         return;
     }
-    if (L == 0) {
+    if (L == 0 && (!forced || gPick.kind == static_cast<int>(kindClear))) {
         kind = kindClear;
         subKind = 0;
+        return;
+    }
+    if (forced) {
+        kind = std::min<unsigned>(static_cast<unsigned>(gPick.kind), kindMire);
+        if (gPick.subKind >= 0) {
+            subKind = static_cast<unsigned>(gPick.subKind);
+            return;
+        }
+        unsigned s;
+        do {
+            s = zu_rand() % 14u + 1u;
+        } while (!acceptSubKind(kind, s, L));
+        subKind = s;
         return;
     }
     unsigned k;

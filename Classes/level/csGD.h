@@ -63,6 +63,20 @@ public:
     // The kind chosen for the previous non-boss level (process-wide; 0 at start).
     static unsigned lastKind;
 
+    // A kind (and optionally a sub-kind) that setGB() takes instead of drawing them, for tools
+    // that study one kind of level (the balance simulator). kind < 0 (the default) leaves the
+    // choice to the generator; subKind < 0 draws the sub-kind by the kind's own rule. A forced
+    // level neither reads nor sets lastKind.
+    struct pick_type {
+        int kind = -1;
+        int subKind = -1;
+    };
+    static void setPick(const pick_type& pick);
+    static pick_type pick();
+    // Whether the generator can give level L (0-based) this kind and sub-kind: the sub-kind
+    // rules of setGB() (the boss kind only where the boss table can place a boss).
+    static bool canGenerate(unsigned kind, unsigned subKind, unsigned L);
+
     // Where boss levels are looked up (not owned; the player record installs its table).
     // Without one no level is a boss level, and a warning is logged once.
     static void setBossSource(const csBossSource* source);

@@ -32,6 +32,10 @@ public:
     virtual void step(float dt) {}
     // Applies progress t in [0, 1] (values slightly outside for elastic easings).
     virtual void update(float t) {}
+    // Seconds still to run before the action is done: 0 for an instant action, infinity for
+    // one that never ends on its own. A clock that wants every running action finished at the
+    // next step advances by the largest finite value.
+    virtual float timeLeft() const { return 0; }
 
     Node* getTarget() const { return target_; }
     void setTarget(Node* target) { target_ = target; }
@@ -65,6 +69,7 @@ public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    float timeLeft() const override { return done_ || elapsed_ >= duration_ ? 0.0f : duration_ - elapsed_; }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Assert.h"
@@ -313,6 +314,19 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     if (!dirty_.empty() || !graveyard_.empty()) compact();
+}
+
+float ActionManager::longestTimeLeft(float limit) const {
+    float longest = 0;
+    for (const Entry* e : entries_) {
+        if (!e || e->dead || e->paused) continue;  // a freed place, or a target without actions
+        for (const Action* a : e->actions) {
+            if (!a) continue;
+            const float left = a->timeLeft();
+            if (std::isfinite(left) && left <= limit && left > longest) longest = left;
+        }
+    }
+    return longest;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // Actions and targets may be added or removed from inside a step: removals take effect at
 // once (the removed action is stopped and not stepped again) and objects are freed after the
 // step loop.
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,9 @@ public:
 
     // Steps every action of every unpaused target.
     void update(float dt);
+    // The most seconds any running action of an unpaused target still needs, leaving out
+    // actions that never end and those with more than `limit` seconds left (0 when none is left).
+    float longestTimeLeft(float limit = INFINITY) const;
 
 private:
     struct Entry {

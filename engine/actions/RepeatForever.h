@@ -5,6 +5,8 @@
 // so it cannot be part of a Sequence, Spawn or Repeat (they refuse it).
 // create() returns an autoreleased action, or null (logged) for a null action. The action is
 // retained.
+#include <cmath>
+
 #include "engine/actions/Action.h"
 
 namespace engine {
@@ -14,6 +16,7 @@ public:
     static RepeatForever* create(ActionInterval* action);
 
     bool isDone() const override { return false; }
+    float timeLeft() const override { return INFINITY; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;

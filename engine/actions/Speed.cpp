@@ -52,4 +52,11 @@ Speed* Speed::reverse() const {
     return r ? Speed::create(r, speed_) : nullptr;
 }
 
+float Speed::timeLeft() const {
+    if (!inner_) return 0;
+    const float left = inner_->timeLeft();
+    if (left <= 0) return 0;
+    return speed_ > 0 ? left / speed_ : INFINITY;
+}
+
 }  // namespace engine

@@ -12,6 +12,8 @@ public:
     static Speed* create(ActionInterval* action, float speed);
 
     bool isDone() const override;
+    // The inner action's time left at this speed (infinity at speed 0).
+    float timeLeft() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;

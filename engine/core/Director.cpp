@@ -207,7 +207,7 @@ void Director::setRetainedDrawing(bool on) {
 void Director::drawScene() {
     drewLastFrame_ = false;
     lastPasses_ = 0;
-    if (!renderer_) return;
+    if (!renderer_ || !drawing_) return;
     FrameSetup setup;
     Rect vp = view_.getViewportRect();
     setup.viewportX = static_cast<int>(vp.origin.x);

@@ -94,6 +94,10 @@ public:
     // The renderer is owned by the platform layer; null renders nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // Frames that run the game without drawing the running scene (a simulator that needs only
+    // the game's logic). Render textures still draw through the renderer. On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
 
     // --- geometry ------------------------------------------------------------------------
     // The design size (the size scenes and layers take).
@@ -133,6 +137,7 @@ private:
     bool purgeRequested_ = false;
     bool ended_ = false;
     bool paused_ = false;
+    bool drawing_ = true;
     bool animating_ = true;
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;

@@ -60,6 +60,13 @@ public:
     // Changes whenever the pixels change; no two textures of a process share a version, so a
     // texture made where another was freed is told apart from it.
     uint32_t version() const { return version_; }
+    // Frees the pixels kept here, keeping the size and format: for a process that draws with
+    // the null renderer only (a simulator's copies share less memory that way). A renderer
+    // that uploads afterwards gets no pixels.
+    void dropPixels() {
+        std::vector<uint8_t>().swap(data_);
+        ++version_;
+    }
 
     // The file (a full path) the pixels were decoded from, which lets the memory copy go once a
     // renderer has uploaded them. New pixels (updateWithImage) forget it.

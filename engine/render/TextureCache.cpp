@@ -194,4 +194,9 @@ void TextureCache::removeAllTextures() {
     refused_.clear();
 }
 
+void TextureCache::dropAllPixels() {
+    for (auto& kv : textures_)
+        if (kv.second) kv.second->dropPixels();
+}
+
 }  // namespace engine

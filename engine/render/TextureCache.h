@@ -47,6 +47,8 @@ public:
     // Drops textures that nothing but the cache holds.
     void removeUnusedTextures();
     void removeAllTextures();
+    // dropPixels() on every cached texture.
+    void dropAllPixels();
     size_t count() const { return textures_.size(); }
 
 private:

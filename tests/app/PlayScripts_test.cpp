@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"ClearCountWonThenNext", 0, true, {csOver::tagNext}, 0, "csMapStandIn", -1, true},
         Scenario{"ClearCountLostThenRetry", 0, false, {kClose0, csOver::tagRetry}, 3, "csGame", kAnyMode, false},
         Scenario{"CollectWonThenReplay", 1, true, {csOver::tagReplay}, 0, "csGame", kAnyMode, false},
-        Scenario{"CollectLostThenSkip", 1, false, {kClose0, csOver::tagSkip}, 0, "csMapStandIn", -1, true},
+        Scenario{"CollectLostThenSkip", 1, false, {kClose0, csOver::tagSkip}, 3, "csMapStandIn", -1, true},
         Scenario{"FoodWonThenClose", 2, true, {kClose1}, 0, "csMapStandIn", -1, false},
         Scenario{"FoodLostThenContinue", 2, false, {csOver::tagContinue}, 0, "csGame", 0, false},
         Scenario{"MireWonThenNext", 3, true, {csOver::tagNext}, 0, "csMapStandIn", -1, true},

@@ -9,6 +9,10 @@ import unittest
 import support
 from support import ASSETS, PAGES, ROOT
 
+# Shipped files that another command makes, each with a test of its own: the move history comes
+# from measured play (scripts/regen-lastep, checked on a slice by tools.regen_lastep_slice).
+MADE_ELSEWHERE = {"lastep.dat"}
+
 
 def tree(folder):
     out = set()
@@ -28,6 +32,8 @@ class Regenerate(unittest.TestCase):
             for committed, fresh in ((ASSETS, os.path.join(tmp, "assets")), (PAGES, os.path.join(tmp, "pages"))):
                 with self.subTest(folder=os.path.relpath(committed, ROOT)):
                     have, made = tree(committed), tree(fresh)
+                    if committed == ASSETS:
+                        have -= MADE_ELSEWHERE
                     self.assertEqual(sorted(made - have), [], "generated but not committed")
                     self.assertEqual(sorted(have - made), [], "committed but no longer generated")
                     differ = [f for f in sorted(have & made)
