@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#if defined(__linux__)
 #include <sys/prctl.h>
+#endif
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,7 +101,9 @@ Msg playInCopy(csSimWorld& world, const csSimTask& task, const csSimJobsOptions&
         for (int& jf : g_jobFds)
             if (jf >= 0) close(jf);
         // A copy never outlives its job.
+#if defined(__linux__)  // a job ends with its parent; elsewhere the parent reaps it
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
         const int64_t before = world.settledMoves();
         Msg out;
         out.type = kResult;
@@ -145,7 +149,9 @@ Msg playInCopy(csSimWorld& world, const csSimTask& task, const csSimJobsOptions&
 [[noreturn]] void jobMain(int cmdFd, int resFd, const std::vector<csSimTask>& tasks, const csSimJobsOptions& o,
                           const csSimAppFactory& makeApp) {
     // A job never outlives the run that started it.
+#if defined(__linux__)  // a job ends with its parent; elsewhere the parent reaps it
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
     signal(SIGPIPE, SIG_DFL);
     g_jobFds[0] = cmdFd;
     g_jobFds[1] = resFd;

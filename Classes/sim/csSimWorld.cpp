@@ -169,7 +169,9 @@ bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& 
     // Nothing here draws a texture's pixels: without them every copy of the process is smaller.
     if (!options_.draw) {
         engine::TextureCache::getInstance()->dropAllPixels();
-        malloc_trim(0);
+#if defined(__GLIBC__)
+        malloc_trim(0);  // hand the freed pixels back to the system now
+#endif
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Small pictures made in code for render tests, so that a wrong rotation, flip or offset
 // shows as a wrong colour in a known place.
-#include <zlib.h>
-
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,27 @@ inline Bytes chunk(const std::string& type, const Bytes& data) {
     return c;
 }
 
+// A zlib stream of stored (uncompressed) deflate blocks: enough for the decoder, and no
+// compression library needed, so these pictures are made the same way in every build.
 inline Bytes zlibOf(const Bytes& raw) {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes out(size);
-    compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
-    out.resize(size);
+    Bytes out = {0x78, 0x01};
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(raw.size() - at, 65535);
+        out.push_back(at + n == raw.size() ? 1 : 0);  // BFINAL on the last block, BTYPE 00
+        out.push_back(static_cast<uint8_t>(n));
+        out.push_back(static_cast<uint8_t>(n >> 8));
+        out.push_back(static_cast<uint8_t>(~n));
+        out.push_back(static_cast<uint8_t>(~n >> 8));
+        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBE32(out, (b << 16) | a);
     return out;
 }
 
