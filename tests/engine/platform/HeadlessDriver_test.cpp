@@ -55,7 +55,12 @@ TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
     struct Case {
         const char* render;
         bool pixels;
-    } cases[] = {{"null", false}, {"offscreen", true}};
+    } cases[] = {
+        {"null", false},
+#if !defined(__EMSCRIPTEN__)
+        {"offscreen", true},  // the web build draws only on a page
+#endif
+    };
     int width = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.render);
