@@ -9,6 +9,7 @@
 #include "csRun.h"
 #include "engine/core/Director.h"
 #include "engine/io/AudioEngine.h"
+#include "engine/io/FileUtils.h"
 #include "helpers/hNode.h"
 #include "player/PageData.h"
 #include "player/csZuStepStore.h"
@@ -18,6 +19,18 @@ constexpr float kDesignWidth = 768, kDesignHeight = 1280;
 const char* const kSheets[] = {"p1.plist", "p2.plist", "p3.plist", "p4.plist", "map.plist", "menu.plist"};
 const char* const kMusic = "music/beijing.mp3";
 }  // namespace
+
+std::string AppDelegate::resourceProblem() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string& root = files->getResourceRoot();
+    if (root.empty()) return "no assets/ folder beside the program or above it; name one with --assets DIR";
+    for (const char* sheet : kSheets) {
+        if (files->isFileExist(sheet)) return std::string();
+    }
+    std::string names;
+    for (const char* sheet : kSheets) names += std::string(names.empty() ? "" : ", ") + sheet;
+    return "the resource folder " + root + " holds none of the game's sheets (" + names + ")";
+}
 
 AppDelegate::AppDelegate(ZuScene* (*firstScreen)()) : firstScreen_(firstScreen) {}
 

@@ -1,6 +1,8 @@
 #pragma once
 // The game's application object: the start-up sequence (design resolution, sheets, random
 // seed, framework initialisation, first screen, music) and the background/foreground events.
+#include <string>
+
 #include "engine/core/Application.h"
 
 class ZuScene;
@@ -12,6 +14,10 @@ public:
     // Shuts the shared audio engine down before the base class goes, then puts the game's
     // process-wide state back to program start (csEndRun).
     ~AppDelegate() override;
+
+    // Empty when the resource root holds the game's sheets; otherwise what is wrong, naming the
+    // folder. Without any sheet every screen would come up empty, so a run does not start.
+    static std::string resourceProblem();
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

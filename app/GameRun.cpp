@@ -1,6 +1,8 @@
 #include "GameRun.h"
 
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "AppDelegate.h"
 #include "ZuRand.h"
@@ -13,6 +15,7 @@
 #include "engine/io/MemoryKeyValueStore.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowBackend.h"
 #include "game/csGameLinks.h"
 #include "game/csPlayHarness.h"
@@ -28,6 +31,16 @@ void prepareRun(const engine::LaunchOptions& launch, const GameOptions& game) {
     zu_bridge_settings_set_overrides(game.settings);
     csGameLinks::share().budget = static_cast<unsigned>(game.budget);
 }
+
+// Without the game's sheets every screen would come up empty: such a start is refused, and the
+// run ends before anything started.
+bool resourcesPresent(FILE* err) {
+    std::string problem = AppDelegate::resourceProblem();
+    if (problem.empty()) return true;
+    std::fprintf(err, "berrywick: %s\n", problem.c_str());
+    engine::shutdown();
+    return false;
+}
 }  // namespace
 
 int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err) {
@@ -35,6 +48,7 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     engine::LaunchOptions launch = options;
     if (board) launch.headless = game.boardHeadless(options);
     prepareRun(launch, game);
+    if (!resourcesPresent(err)) return 2;
     if (board) csBoardHarness::prepare(game.boardLevel);
 
     int code;
@@ -66,6 +80,7 @@ int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, c
     engine::LaunchOptions options = launch;
     options.headless = true;
     prepareRun(options, game);
+    if (!resourcesPresent(err)) return 2;
     if (options.dataDir.empty())
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
     int code;
@@ -88,7 +103,7 @@ int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, 
     play.keepScript = !game.record.empty();
     csPlayOutcome outcome;
     const int code = playOneLevel(options, game, play, outcome, err);
-    if (code == 2) return code;
+    if (code == 2 || engine::StopSignals::caught()) return code;
     if (!game.record.empty()) {
         std::ofstream f(game.record, std::ios::binary);
         f << "# " << csPlayHarness::json(outcome) << "\n" << outcome.script;

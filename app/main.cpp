@@ -8,6 +8,7 @@
 #include "GameOptions.h"
 #include "GameRun.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/StopSignals.h"
 #include "level/csLevelInspector.h"
 
 namespace {
@@ -35,9 +36,12 @@ int main(int argc, char** argv) {
         case GameOptions::Mode::Levels:
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
         case GameOptions::Mode::PlayLevel:
-            return runPlayLevel(options, game, stdout, stderr);
         case GameOptions::Mode::Play:
         case GameOptions::Mode::Board: break;
     }
-    return runBerrywick(options, game);
+    int code = game.mode == GameOptions::Mode::PlayLevel ? runPlayLevel(options, game, stdout, stderr)
+                                                         : runBerrywick(options, game);
+    // A run stopped by SIGTERM or SIGINT has saved by now; it ends as that signal would have.
+    engine::StopSignals::endProcessIfCaught();
+    return code;
 }

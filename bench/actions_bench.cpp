@@ -1,7 +1,7 @@
-// Per-frame cost of the action system: 10,000 nodes, each running a move-and-scale sequence
-// (repeated, so that every frame does the same work and children change regularly).
-// Figures: the action step alone, and a whole director frame (scheduler, actions, visit with
-// the null renderer, pool drain).
+// Per-frame cost of the action system: 10,000, 20,000 and 40,000 nodes, each running a
+// move-and-scale sequence (repeated, so that every frame does the same work and children change
+// regularly). Figures: the action step alone, and a whole director frame (scheduler, actions,
+// visit with the null renderer, pool drain). The time per node should stay flat as the count grows.
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Actions.h"
@@ -14,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kNodes = 10000;
 constexpr float kFrame = 1 / 60.0f;
 
 Action* moveAndScale(int i, bool repeat) {
@@ -24,12 +23,12 @@ Action* moveAndScale(int i, bool repeat) {
     return RepeatForever::create(s);
 }
 
-Scene* buildScene(bool repeat) {
+Scene* buildScene(int nodes, bool repeat) {
     Director* d = Director::getInstance();
     Scene* scene = Scene::create();
     d->runWithScene(scene);
     d->mainLoop(0);
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < nodes; ++i) {
         Node* n = Node::create();
         n->setPosition(static_cast<float>(i % 100) * 7, static_cast<float>(i / 100) * 12);
         n->setContentSize(Size(8, 8));
@@ -40,18 +39,24 @@ Scene* buildScene(bool repeat) {
     return scene;
 }
 
+void perNode(benchmark::State& state) {
+    state.counters["nodes"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_ActionStep(benchmark::State& state) {
-    buildScene(true);
+    buildScene(static_cast<int>(state.range(0)), true);
     ActionManager* m = Director::getInstance()->getActionManager();
     for (auto _ : state) m->update(kFrame);
-    state.counters["actions"] = static_cast<double>(kNodes);
+    perNode(state);
     Director::destroyInstance();
 }
-BENCHMARK(BM_ActionStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActionStep)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // One pass of the plain sequence (1 s at most), restarted between batches.
 void BM_ActionStepSequenceOnce(benchmark::State& state) {
-    buildScene(false);
+    const int nodes = static_cast<int>(state.range(0));
+    buildScene(nodes, false);
     ActionManager* m = Director::getInstance()->getActionManager();
     int frame = 0;
     for (auto _ : state) {
@@ -59,27 +64,46 @@ void BM_ActionStepSequenceOnce(benchmark::State& state) {
         if (++frame == 60) {
             state.PauseTiming();
             Director::destroyInstance();
-            buildScene(false);
+            buildScene(nodes, false);
             m = Director::getInstance()->getActionManager();
             frame = 0;
             state.ResumeTiming();
         }
     }
+    perNode(state);
     Director::destroyInstance();
 }
-BENCHMARK(BM_ActionStepSequenceOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActionStepSequenceOnce)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Leaving a screen: every node is removed with cleanup, which stops its actions one target at
+// a time outside the step loop.
+void BM_RemoveAllTargets(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene* scene = buildScene(nodes, true);
+        state.ResumeTiming();
+        scene->removeAllChildrenWithCleanup(true);
+        state.PauseTiming();
+        Director::destroyInstance();
+        state.ResumeTiming();
+    }
+    perNode(state);
+}
+BENCHMARK(BM_RemoveAllTargets)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithVisit(benchmark::State& state) {
     NullRenderer renderer;
     renderer.setRecording(false);
-    buildScene(true);
+    buildScene(static_cast<int>(state.range(0)), true);
     Director* d = Director::getInstance();
     d->setRenderer(&renderer);
     for (auto _ : state) d->mainLoop(kFrame);
     d->setRenderer(nullptr);
+    perNode(state);
     Director::destroyInstance();
 }
-BENCHMARK(BM_FrameWithVisit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithVisit)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

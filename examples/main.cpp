@@ -11,6 +11,7 @@
 #include "engine/core/Shutdown.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowBackend.h"
 
 int main(int argc, char** argv) {
@@ -49,5 +50,6 @@ int main(int argc, char** argv) {
         code = engine::createWindowBackend(options)->run(*app);
         engine::shutdown();
     }
+    engine::StopSignals::endProcessIfCaught();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "board/csBoardHarness.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/StopSignals.h"
 #include "helpers/hPick.h"
 #include "level/csGD.h"
 
@@ -120,7 +122,7 @@ void printJson(FILE* out, csMover& b, const MoveReport& r) {
 bool settle(engine::HeadlessDriver& driver, int limit, int& frames, int& chain) {
     frames = 0;
     chain = 0;
-    for (; frames < limit; ++frames) {
+    for (; frames < limit && !engine::StopSignals::caught(); ++frames) {
         csBoard* b = csBoard::oncep;
         if (b && b->settled()) return true;
         driver.frame();
@@ -161,6 +163,8 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
             std::fprintf(err, "%s: %s\n", program, error.c_str());
             return 2;
         }
+        // SIGTERM and SIGINT end the bot's run between frames, saved like a normal end.
+        engine::StopSignals::Scope stopSignals;
         if (!app.applicationDidFinishLaunching()) {
             std::fprintf(err, "%s: the application did not start\n", program);
             return 2;
@@ -175,7 +179,7 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
             code = 1;
         }
         std::mt19937_64 pick(l.hasSeed ? l.seed : static_cast<uint64_t>(zu_now()));
-        for (int m = 1; code == 0 && m <= o.moves; ++m) {
+        for (int m = 1; code == 0 && m <= o.moves && !engine::StopSignals::caught(); ++m) {
             csBoard* b = csBoard::oncep;
             MoveReport r;
             r.move = m;
@@ -218,6 +222,10 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
                 printText(out, *csBoard::oncep, r);
             }
             std::fflush(out);
+        }
+        if (int sig = engine::StopSignals::caught()) {
+            std::fprintf(err, "%s: stopped by signal %d (%s)\n", program, sig, strsignal(sig));
+            return 128 + sig;
         }
         if (code == 0 && !o.shot.empty()) {
             engine::ScriptStep shot{engine::ScriptStep::Kind::Shot, 0, 0, 0, 0, 0, 0, o.shot};

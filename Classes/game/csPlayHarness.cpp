@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/StopSignals.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "helpers/hPick.h"
@@ -232,6 +233,8 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
         std::fprintf(err, "%s\n", error.c_str());
         return 2;
     }
+    // SIGTERM and SIGINT end the level's run between frames, saved like a normal end.
+    engine::StopSignals::Scope stopSignals;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(err, "the application did not start\n");
         return 2;
@@ -266,7 +269,7 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
 
     size_t choice = 0;
     bool ended = false;
-    while (player.frames() < frameLimit) {
+    while (player.frames() < frameLimit && !engine::StopSignals::caught()) {
         if (csOver::oncep) {
             ended = true;
             // Let the panel finish opening so that its labels are final.
@@ -333,6 +336,10 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
     }
     outcome.frames = player.frames();
     outcome.script = player.text();
+    if (int sig = engine::StopSignals::caught()) {
+        std::fprintf(err, "stopped by signal %d (%s)\n", sig, strsignal(sig));
+        return 128 + sig;
+    }
     if (!ended) {
         readOutcome(o, player.frames(), outcome);
         std::fprintf(err, "level %d did not end within %d frames\n", o.level, frameLimit);

@@ -51,12 +51,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             e->dead = false;
         } else {
             if (spare_.empty()) {
-                e = new Entry{target, {}, paused, false, 0};
+                e = new Entry{target, {}, paused, false, false, entries_.size(), 0};
             } else {
                 e = spare_.back();
                 spare_.pop_back();
                 e->target = target;
                 e->dead = false;
+                e->dirty = false;
+                e->slot = entries_.size();
                 e->stepCount = 0;
             }
             target->retain();
@@ -72,10 +74,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
+void ActionManager::markDirty(Entry* e) {
+    if (e->dirty) return;
+    e->dirty = true;
+    dirty_.push_back(e);
+}
+
 void ActionManager::discardAction(Entry* e, size_t index) {
     Action* a = e->actions[index];
     if (!a) return;
     e->actions[index] = nullptr;
+    markDirty(e);
     if (updating_) {
         graveyard_.push_back(a);
     } else {
@@ -88,41 +97,56 @@ void ActionManager::discardAction(Entry* e, size_t index) {
 void ActionManager::discardEntry(Entry* e) {
     if (e->dead) return;
     e->dead = true;
+    markDirty(e);
     if (!updating_) compact();
 }
 
 void ActionManager::compact() {
-    size_t w = 0;
-    for (size_t r = 0; r < entries_.size(); ++r) {
-        Entry* e = entries_[r];
+    // Entries that come back to life during a step keep their place; the rest go.
+    std::vector<Entry*> dirty;
+    dirty.swap(dirty_);
+    for (Entry* e : dirty) {
+        e->dirty = false;
         auto& acts = e->actions;
         acts.erase(std::remove(acts.begin(), acts.end(), nullptr), acts.end());
         if (acts.empty()) e->dead = true;
-        if (e->dead) {
-            unlink(e->target);
-            graveyard_.push_back(e->target);
-            e->actions.clear();
-            e->target = nullptr;
-            // Enough for the targets one frame usually empties; the rest go.
-            if (spare_.size() < 256) {
-                spare_.push_back(e);
-            } else {
-                delete e;
-            }
+        if (!e->dead) continue;
+        unlink(e->target);
+        graveyard_.push_back(e->target);
+        entries_[e->slot] = nullptr;
+        ++holes_;
+        e->actions.clear();
+        e->target = nullptr;
+        // Enough for the targets one frame usually empties; the rest go.
+        if (spare_.size() < 256) {
+            spare_.push_back(e);
         } else {
-            entries_[w++] = e;
+            delete e;
         }
     }
-    entries_.resize(w);
+    if (holes_ > 32 && holes_ * 2 > entries_.size()) sweepHoles();
     // Releasing may destroy nodes whose destructors touch this manager: take the list first.
     std::vector<Ref*> dead;
     dead.swap(graveyard_);
     for (Ref* r : dead) r->release();
 }
 
+void ActionManager::sweepHoles() {
+    size_t w = 0;
+    for (size_t r = 0; r < entries_.size(); ++r) {
+        Entry* e = entries_[r];
+        if (!e) continue;
+        e->slot = w;
+        entries_[w++] = e;
+    }
+    entries_.resize(w);
+    holes_ = 0;
+}
+
 void ActionManager::removeAllActions() {
     std::vector<Action*> removed;
     for (Entry* e : entries_) {
+        if (!e) continue;
         for (size_t i = 0; i < e->actions.size(); ++i) {
             if (Action* a = e->actions[i]) {
                 e->actions[i] = nullptr;
@@ -131,6 +155,7 @@ void ActionManager::removeAllActions() {
             }
         }
         e->dead = true;
+        markDirty(e);
     }
     for (Action* a : removed) a->stop();
     if (!updating_) compact();
@@ -148,6 +173,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         }
     }
     e->dead = true;
+    markDirty(e);
     for (Action* a : removed) a->stop();
     if (!updating_) compact();
 }
@@ -157,6 +183,7 @@ void ActionManager::stopAndDiscard(Entry* e, size_t index) {
     if (!a) return;
     // Out of the list before its stop() runs; the entry still retains the target meanwhile.
     e->actions[index] = nullptr;
+    markDirty(e);
     Node* target = e->target;
     a->stop();
     if (updating_) {
@@ -230,7 +257,7 @@ size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
 }
 
 size_t ActionManager::targetCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](Entry* e) { return !e->dead; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](Entry* e) { return e && !e->dead; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -249,7 +276,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 std::vector<Node*> ActionManager::pauseAllRunningActions() {
     std::vector<Node*> paused;
     for (Entry* e : entries_) {
-        if (!e->dead && !e->paused) {
+        if (e && !e->dead && !e->paused) {
             e->paused = true;
             paused.push_back(e->target);
         }
@@ -265,10 +292,12 @@ void ActionManager::update(float dt) {
     if (updating_) return;  // re-entrant ticks are ignored
     updating_ = true;
     size_t entryCount = entries_.size();
-    for (size_t i = 0; i < entryCount; ++i) entries_[i]->stepCount = entries_[i]->actions.size();
+    for (size_t i = 0; i < entryCount; ++i) {
+        if (Entry* e = entries_[i]) e->stepCount = e->actions.size();
+    }
     for (size_t i = 0; i < entryCount; ++i) {
         Entry* e = entries_[i];
-        if (e->dead || e->paused) continue;
+        if (!e || e->dead || e->paused) continue;
         for (size_t k = 0; k < e->stepCount && k < e->actions.size(); ++k) {
             Action* a = e->actions[k];
             if (!a) continue;
@@ -283,7 +312,7 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    compact();
+    if (!dirty_.empty() || !graveyard_.empty()) compact();
 }
 
 }  // namespace engine

@@ -46,17 +46,26 @@ private:
         std::vector<Action*> actions;  // retained; null slots are removed actions
         bool paused = false;
         bool dead = false;             // no actions left; freed after the step loop
+        bool dirty = false;            // listed in dirty_: has null slots or is dead
+        size_t slot = 0;               // index in entries_
         size_t stepCount = 0;          // actions present when the step loop began
     };
     Entry* find(const Node* target) const;
     void link(Node* target, Entry* e);
     void unlink(Node* target);
+    void markDirty(Entry* e);
     void discardAction(Entry* e, size_t index);
     void stopAndDiscard(Entry* e, size_t index);
     void discardEntry(Entry* e);
+    // Tidies the entries that had something removed (and only those), then releases what was
+    // removed. Freed entries leave holes in entries_, swept once they are a good share of it,
+    // so that removing one target costs about the same with ten nodes as with ten thousand.
     void compact();
+    void sweepHoles();
 
-    std::vector<Entry*> entries_;                   // in order of first action
+    std::vector<Entry*> entries_;                   // in order of first action; null = hole
+    size_t holes_ = 0;
+    std::vector<Entry*> dirty_;                     // entries to tidy at the next compact()
     // Targets whose own slot (see Node) another manager holds.
     std::unordered_map<const Node*, Entry*> index_;
     std::vector<Ref*> graveyard_;                    // released after the step loop

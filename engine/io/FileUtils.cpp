@@ -26,6 +26,31 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// True when `path` is `root` or lies below it (both already normalised the same way).
+bool isInside(const fs::path& path, const fs::path& root) {
+    fs::path rel = path.lexically_relative(root);
+    if (rel.empty()) return false;
+    auto first = rel.begin();
+    return *first != "..";
+}
+
+fs::path normalFolder(const std::string& dir) {
+    fs::path p = fs::path(dir).lexically_normal();
+    if (!p.empty() && p.filename().empty()) p = p.parent_path();  // drop a trailing '/'
+    return p;
+}
+
+// `isInside`, and still so once symbolic links are followed: a link inside the folder may point
+// out of it.
+bool staysInside(const fs::path& path, const fs::path& root) {
+    if (!isInside(path, root)) return false;
+    std::error_code ec1, ec2;
+    fs::path real = fs::weakly_canonical(path, ec1);
+    fs::path realRoot = fs::weakly_canonical(root, ec2);
+    if (ec1 || ec2) return false;
+    return isInside(real, realRoot);
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -55,12 +80,20 @@ void FileUtils::destroyInstance() {
 
 // --- resources -------------------------------------------------------------------------------
 
-void FileUtils::setResourceRoot(const std::string& dir) {
-    // Kept absolute: a resolved path is handed back to readFile() and the like, which would
-    // otherwise resolve a relative one under the root a second time.
+// A relative folder is taken from the current one, once: every later lookup (and every name a
+// data file gives, taken from that file's own full path) then builds on an absolute path.
+std::string FileUtils::absoluteFolder(const std::string& dir) {
+    if (dir.empty()) return std::string();
     std::error_code ec;
-    fs::path absolute = dir.empty() ? fs::path() : fs::absolute(dir, ec).lexically_normal();
-    resourceRoot_ = dir.empty() ? std::string() : withSlash(ec ? dir : absolute.string());
+    fs::path p = fs::absolute(fs::path(dir), ec);
+    if (ec) return withSlash(dir);
+    p = p.lexically_normal();
+    if (!p.empty() && p.filename().empty() && p != p.root_path()) p = p.parent_path();
+    return withSlash(p.string());
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    resourceRoot_ = absoluteFolder(dir);
     rootResolved_ = true;
     cache_.clear();
     if (!resourceRoot_.empty() && !isDirectoryExist(resourceRoot_)) {
@@ -174,6 +207,52 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
     return std::string();
 }
 
+std::string FileUtils::resolveReferencedName(const std::string& referrer, const std::string& name) {
+    if (name.empty()) return std::string();
+    if (name[0] == '/') {
+        ENGINE_LOGE(kTag, "%s names %s: an absolute path in a data file is refused", referrer.c_str(), name.c_str());
+        return std::string();
+    }
+    const fs::path ref = fs::path(referrer).lexically_normal();
+    const fs::path folder = ref.parent_path();
+    // The outermost search path that holds the data file bounds what it may name.
+    fs::path root;
+    for (const std::string& dir : resolvedSearchPaths()) {
+        fs::path d = normalFolder(dir);
+        if (isInside(ref, d) && (root.empty() || isInside(root, d))) root = d;
+    }
+    if (root.empty()) root = folder;
+    const fs::path candidate = (folder / name).lexically_normal();
+    if (!staysInside(candidate, root)) {
+        ENGINE_LOGE(kTag, "%s names %s, which lies outside %s; refused", referrer.c_str(), name.c_str(),
+                    root.string().c_str());
+        return std::string();
+    }
+    return candidate.string();
+}
+
+std::string FileUtils::fullPathForReferencedName(const std::string& name) {
+    if (name.empty()) return std::string();
+    if (name[0] == '/') {
+        ENGINE_LOGE(kTag, "%s: an absolute path in a data file is refused", name.c_str());
+        return std::string();
+    }
+    if (!isSafeRelativeName(name)) {
+        ENGINE_LOGE(kTag, "%s: a name in a data file that leaves the resource folder is refused", name.c_str());
+        return std::string();
+    }
+    for (const std::string& dir : resolvedSearchPaths()) {
+        std::string candidate = dir + name;
+        if (!isRegularFile(candidate)) continue;
+        if (!staysInside(fs::path(candidate).lexically_normal(), normalFolder(dir))) {
+            ENGINE_LOGE(kTag, "%s leads out of %s through a link; refused", name.c_str(), dir.c_str());
+            return std::string();
+        }
+        return candidate;
+    }
+    return std::string();
+}
+
 bool FileUtils::isFileExist(const std::string& name) { return !fullPathForFilename(name).empty(); }
 
 bool FileUtils::isDirectoryExist(const std::string& path) {
@@ -195,9 +274,14 @@ FileStatus FileUtils::readFile(const std::string& name, std::vector<uint8_t>& ou
         ENGINE_LOGW(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
         return FileStatus::ReadError;
     }
+    // Sized once from the file's length: growing by doubling would leave fonts and pictures with
+    // up to twice the room they need, for as long as they are kept.
+    struct stat st;
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    if (out.capacity() > out.size() + sizeof buf) out.shrink_to_fit();
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
@@ -234,13 +318,39 @@ std::string FileUtils::defaultWritablePath() {
     return "/tmp/berrywick/";
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir.empty() ? std::string() : withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = absoluteFolder(dir);
+    writableReady_ = false;
+}
 
 std::string FileUtils::getWritablePath() {
-    if (writablePath_.empty()) writablePath_ = defaultWritablePath();
-    if (!isDirectoryExist(writablePath_) && !createDirectories(writablePath_)) {
-        ENGINE_LOGE(kTag, "cannot create the data folder %s", writablePath_.c_str());
+    if (writableReady_) return writablePath_;
+    const bool isDefault = writablePath_.empty();
+    if (isDefault) writablePath_ = defaultWritablePath();
+    struct stat st;
+    const std::string folder = writablePath_.substr(0, writablePath_.size() - 1);
+    if (::stat(folder.c_str(), &st) != 0) {
+        // Made here: the player's records are nobody else's business.
+        std::error_code ec;
+        fs::create_directories(fs::path(folder).parent_path(), ec);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            ENGINE_LOGE(kTag, "cannot create the data folder %s: %s", writablePath_.c_str(), std::strerror(errno));
+            return writablePath_;
+        }
+        ::chmod(folder.c_str(), 0700);
+    } else if (!S_ISDIR(st.st_mode)) {
+        ENGINE_LOGE(kTag, "the data folder %s is not a folder", writablePath_.c_str());
+        return writablePath_;
+    } else if ((st.st_mode & 077) != 0) {
+        if (isDefault && st.st_uid == ::getuid()) {
+            // Earlier versions made the default folder readable by everyone.
+            if (::chmod(folder.c_str(), 0700) == 0) ENGINE_LOGI(kTag, "data folder %s closed to others", folder.c_str());
+        } else {
+            ENGINE_LOGW(kTag, "the data folder %s is open to other users (mode %03o)", writablePath_.c_str(),
+                        static_cast<unsigned>(st.st_mode & 0777));
+        }
     }
+    writableReady_ = true;
     return writablePath_;
 }
 
@@ -252,11 +362,14 @@ bool FileUtils::createDirectories(const std::string& path) {
 
 FileStatus FileUtils::writeFile(const std::string& fullPath, const void* data, size_t size) {
     std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Files written here are the player's data: readable by them alone. A stale temporary file
+    // from a crash keeps its old mode through O_TRUNC, hence the fchmod.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         ENGINE_LOGW(kTag, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
         return FileStatus::WriteError;
     }
+    ::fchmod(fd, 0600);
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     bool ok = true;

@@ -24,7 +24,7 @@ public:
     // --- resources -----------------------------------------------------------------------
     // The resource root. Until set, the first `assets/` folder found beside the executable or
     // in one of the folders above it; empty (with one warning) when there is none. A relative
-    // folder is taken from the working directory at the time of the call.
+    // folder is made absolute against the current folder when it is set.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot();
 
@@ -38,6 +38,17 @@ public:
     // there is none (or the name is unsafe). An absolute name is returned when the file exists.
     std::string fullPathForFilename(const std::string& name);
     bool isFileExist(const std::string& name);
+
+    // The path of a file that the data file at `referrer` (its full path, as resolved above)
+    // names as `name`: a texture of a sheet, a font page, a particle picture. Only relative
+    // names, taken from the referrer's folder, and the result must stay inside the search path
+    // that holds the referrer (the referrer's own folder when it lies in none), symbolic links
+    // followed. Anything else gives "" and an error line naming both.
+    std::string resolveReferencedName(const std::string& referrer, const std::string& name);
+    // A name from a data file looked up in the search paths, as fullPathForFilename does, but
+    // never absolute and never through a link that leads out of the search path; refusals are
+    // logged. "" when refused or not found.
+    std::string fullPathForReferencedName(const std::string& name);
     static bool isDirectoryExist(const std::string& path);
 
     // Reads a whole file (resolved as above) into `out`; on failure `out` is empty.
@@ -47,13 +58,15 @@ public:
     std::string getStringFromFile(const std::string& name);
 
     // --- writable data ---------------------------------------------------------------------
-    // The data folder, with a trailing '/': set by the program's --data-dir, else
-    // $XDG_DATA_HOME/berrywick/, else ~/.local/share/berrywick/. Created when missing.
+    // The data folder, with a trailing '/' (a relative one made absolute when set): set by the
+    // program's --data-dir, else $XDG_DATA_HOME/berrywick/, else ~/.local/share/berrywick/.
+    // Created 0700 when missing; the default folder is closed to others when it was left open,
+    // a folder the player named only draws a warning.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 
     // Writes bytes to `fullPath` through a temporary file and a rename, so that a crash leaves
-    // either the old or the new file, never half of one.
+    // either the old or the new file, never half of one. The file is made 0600.
     static FileStatus writeFile(const std::string& fullPath, const void* data, size_t size);
 
     // Creates a folder and its parents; true when it exists afterwards.
@@ -71,12 +84,14 @@ private:
     FileUtils() = default;
     static std::string findDefaultResourceRoot();
     static std::string defaultWritablePath();
+    static std::string absoluteFolder(const std::string& dir);
     std::vector<std::string> resolvedSearchPaths();
 
     std::string resourceRoot_;
     bool rootResolved_ = false;
     std::vector<std::string> searchPaths_{""};
     std::string writablePath_;
+    bool writableReady_ = false;  // the folder exists (made or checked) for writablePath_
     std::unordered_map<std::string, std::string> cache_;  // name -> full path (hits only)
 };
 

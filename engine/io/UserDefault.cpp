@@ -1,5 +1,7 @@
 #include "engine/io/UserDefault.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -23,6 +25,18 @@ bool parseLong(const std::string& text, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text.c_str(), &end, 10);
     return errno == 0 && end && *end == '\0';
+}
+
+// SQLite makes a new database file 0644 (less the umask) and gives its -wal and -shm files the
+// database's mode; the player's store is made 0600 once it is open, so later companions follow.
+void keepPrivate(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string file = path + suffix;
+        struct stat st;
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+            if (::chmod(file.c_str(), 0600) != 0) ENGINE_LOGW(kTag, "cannot make %s private", file.c_str());
+        }
+    }
 }
 
 bool parseDouble(const std::string& text, double& out) {
@@ -55,6 +69,7 @@ bool UserDefault::open(const std::string& path) {
         return false;
     }
     ENGINE_LOGI(kTag, "using %s", path.c_str());
+    keepPrivate(path);  // a file only where the store is one; nothing to do otherwise
     store_ = std::move(opened);
     return true;
 }

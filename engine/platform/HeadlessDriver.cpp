@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -52,10 +54,14 @@ bool HeadlessDriver::setUp(std::string& error) {
 void HeadlessDriver::frame() {
     Director::getInstance()->mainLoop(kFrameTime);
     ++frameCount_;
+    // A library started during the run (sound) may have put its own handlers in place of ours.
+    if (frameCount_ % 60 == 0) StopSignals::reassert();
 }
 
+bool HeadlessDriver::stopping() const { return Director::getInstance()->isEnded() || StopSignals::caught() != 0; }
+
 void HeadlessDriver::frames(int n) {
-    for (int i = 0; i < n && !Director::getInstance()->isEnded(); ++i) frame();
+    for (int i = 0; i < n && !stopping(); ++i) frame();
 }
 
 void HeadlessDriver::touchDown(float x, float y) {
@@ -94,7 +100,7 @@ int HeadlessDriver::execute(const ScriptStep& s, std::string& error) {
             touchDown(s.x0, s.y0);
             frame();
             int n = std::max(1, framesFor(s.seconds));
-            for (int i = 1; i <= n; ++i) {
+            for (int i = 1; i <= n && !stopping(); ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(n);
                 touchMove(s.x0 + (s.x1 - s.x0) * t, s.y0 + (s.y1 - s.y0) * t);
                 frame();
@@ -204,6 +210,8 @@ int HeadlessDriver::run(Application& app) {
         std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         return 2;
     }
+    // Before the application starts its sound, so that the audio library finds ours in place.
+    StopSignals::Scope stopSignals;
     app_ = &app;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());
@@ -212,7 +220,7 @@ int HeadlessDriver::run(Application& app) {
     // The first frame brings the first scene in.
     frame();
     for (const ScriptStep& s : steps) {
-        if (Director::getInstance()->isEnded()) break;
+        if (stopping()) break;
         int code = execute(s, error);
         if (code != 0) {
             std::fprintf(stderr, "%s: %s: %s\n", options_.programName.c_str(), options_.scriptPath.c_str(),
@@ -221,6 +229,10 @@ int HeadlessDriver::run(Application& app) {
         }
     }
     if (frameCount_ < options_.frames) frames(options_.frames - frameCount_);
+    if (int sig = StopSignals::caught()) {
+        ENGINE_LOGW("headless", "stopped by signal %d (%s) at frame %d", sig, strsignal(sig), frameCount_);
+        return 128 + sig;
+    }
     if (!options_.treePath.empty() && !writeTree(options_.treePath, error)) {
         std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         return 2;

@@ -2,7 +2,9 @@
 // Runs the real game loop with no window, on a fixed 1/60 s frame clock, fed by a script of
 // player steps (taps, drags, waits) and able to dump the scene tree or the picture. While it
 // runs, the wall clock (engine::Clock) is the frame clock: a scripted `wait 300` is 300 s.
-// Exit codes: 0 done, 1 an expectation failed, 2 bad usage, script or output file.
+// Exit codes: 0 done, 1 an expectation failed, 2 bad usage, script or output file, 128 + N when
+// signal N (SIGTERM, SIGINT) ended the run: it stops at the next frame, no tree is written, and
+// the program's shutdown saves as at a normal end (StopSignals.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +45,8 @@ public:
     int frameCount() const { return frameCount_; }
 
 private:
+    bool stopping() const;  // the director ended or a stop signal came
+
     LaunchOptions options_;
     Application* app_ = nullptr;  // the application being run (not owned)
     std::unique_ptr<Renderer> renderer_;

@@ -1,11 +1,14 @@
 #include "engine/render/GLES2Renderer.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/Log.h"
 
@@ -158,6 +161,7 @@ GLES2Renderer::~GLES2Renderer() { releaseGl(); }
 void GLES2Renderer::releaseGl() {
     for (size_t i = 1; i < targets_.size(); ++i) safeRelease(targets_[i].texture);
     targets_.resize(1);
+    dropFences();
     if (gActiveRendererId != id_) return;
     for (auto& p : programs_) {
         if (p.id) glDeleteProgram(p.id);
@@ -170,12 +174,78 @@ void GLES2Renderer::releaseGl() {
     gActiveRenderer = nullptr;
 }
 
+// --- frame pacing ----------------------------------------------------------------------------
+// Where nothing throttles the frames handed over (a software rasteriser, an offscreen surface, a
+// swap without vsync) the driver queues them, each with its own bins and command blocks: tens of
+// MB for nothing on screen yet. So a frame starts only once the one before the last is done:
+// the last may still be drawn while this one is built, which keeps the two sides busy. On a
+// GPU with vsync both are long done and the wait costs nothing. With EGL's fences that is
+// exact; without them (another GL binding) the frame waits for everything before it.
+
+struct GLES2Renderer::FenceApi {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+};
+
+bool GLES2Renderer::fencesUsable() {
+    if (!fencesChecked_) {
+        fencesChecked_ = true;
+        EGLDisplay d = eglGetCurrentDisplay();
+        const char* ext = d == EGL_NO_DISPLAY ? nullptr : eglQueryString(d, EGL_EXTENSIONS);
+        if (ext && std::strstr(ext, "EGL_KHR_fence_sync")) {
+            auto api = std::make_unique<FenceApi>();
+            api->display = d;
+            api->create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            api->wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+            api->destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+            if (api->create && api->wait && api->destroy) fences_ = std::move(api);
+        }
+    }
+    return fences_ != nullptr;
+}
+
+void GLES2Renderer::waitForFence(void*& fence) {
+    if (!fence) return;
+    // Two seconds at most: a driver that never signals must not hang the program.
+    fences_->wait(fences_->display, static_cast<EGLSyncKHR>(fence), EGL_SYNC_FLUSH_COMMANDS_BIT_KHR,
+                  EGLTimeKHR(2000000000));
+    fences_->destroy(fences_->display, static_cast<EGLSyncKHR>(fence));
+    fence = nullptr;
+}
+
+void GLES2Renderer::waitForFrameBeforeLast() {
+    if (!fencesUsable()) {
+        glFinish();
+        return;
+    }
+    waitForFence(frameFences_[0]);
+}
+
+void GLES2Renderer::fenceThisFrame() {
+    if (!fencesUsable()) return;
+    waitForFence(frameFences_[0]);  // a frame that ended without starting through beginFrame
+    frameFences_[0] = frameFences_[1];
+    EGLSyncKHR f = fences_->create(fences_->display, EGL_SYNC_FENCE_KHR, nullptr);
+    frameFences_[1] = f == EGL_NO_SYNC_KHR ? nullptr : static_cast<void*>(f);
+}
+
+void GLES2Renderer::dropFences() {
+    if (!fences_) return;
+    for (void*& f : frameFences_) {
+        if (f) fences_->destroy(fences_->display, static_cast<EGLSyncKHR>(f));
+        f = nullptr;
+    }
+}
+
 void GLES2Renderer::finish() {
     flush();
     glFinish();
 }
 
 void GLES2Renderer::makeActive() {
+    activateContext();
     gActiveRendererId = id_;
     gActiveRenderer = this;
     lastProgram_ = -1;
@@ -191,6 +261,11 @@ void GLES2Renderer::textureDying(const Texture2D* texture) {
         gActiveRenderer->batchTexture_ = nullptr;
     }
     releaseGpuState(texture->gpu());
+}
+
+void GLES2Renderer::uploadToActive(const Texture2D* texture) {
+    if (!gActiveRenderer || !texture || texture->isRenderTarget()) return;
+    gActiveRenderer->bindTexture(texture);
 }
 
 void GLES2Renderer::releaseGpuState(const Texture2D::GpuState& state) {
@@ -214,6 +289,7 @@ void GLES2Renderer::setFrameOrigin(int x, int y) {
 void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     if (gActiveRendererId != id_) makeActive();
     flush();
+    waitForFrameBeforeLast();
     while (targets_.size() > 1) popRenderTarget();
     Target& t = targets_.front();
     t.vpX = setup.viewportX;
@@ -239,6 +315,7 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
 
 void GLES2Renderer::endFrame() {
     flush();
+    fenceThisFrame();
     while (targets_.size() > 1) {
         ENGINE_LOGW("render", "a render target was still pushed at the end of the frame");
         popRenderTarget();
@@ -401,26 +478,34 @@ bool GLES2Renderer::bindTexture(const Texture2D* texture) {
         if (g.owner != id_ || !g.texture) {
             if (!ensureFramebuffer(const_cast<Texture2D*>(texture))) return false;
         }
-    } else if (g.owner != id_ || !g.texture || g.uploadedVersion != texture->version()) {
-        if (g.owner != id_ || !g.texture) {
+    } else {
+        const bool fresh = g.owner != id_ || !g.texture;
+        if (fresh) {
             g = Texture2D::GpuState();
             g.owner = id_;
             glGenTextures(1, &g.texture);
         }
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        GLint filter = texture->isLinearFiltered() ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        GLenum format, type;
-        formatFor(texture->getPixelFormat(), format, type);
-        const auto& data = texture->data();
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), texture->getPixelsWide(), texture->getPixelsHigh(),
-                     0, format, type, data.empty() ? nullptr : data.data());
-        g.uploadedVersion = texture->version();
-        lastGlTexture_ = g.texture;
-        return true;
+        const bool upload = fresh || g.uploadedVersion != texture->version();
+        if (upload || g.linear != texture->isLinearFiltered()) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            lastGlTexture_ = g.texture;
+            GLint filter = texture->isLinearFiltered() ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            g.linear = texture->isLinearFiltered();
+        }
+        if (upload) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GLenum format, type;
+            formatFor(texture->getPixelFormat(), format, type);
+            const auto& data = texture->pixelsForUpload();
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), texture->getPixelsWide(),
+                         texture->getPixelsHigh(), 0, format, type, data.empty() ? nullptr : data.data());
+            g.uploadedVersion = texture->version();
+            texture->pixelsUploaded();
+            return true;
+        }
     }
     if (lastGlTexture_ != g.texture) {
         glBindTexture(GL_TEXTURE_2D, g.texture);

@@ -49,6 +49,9 @@ public:
     // renderer that made them is current.
     static void textureDying(const Texture2D* texture);
     static void releaseGpuState(const Texture2D::GpuState& state);
+    // Uploads a texture's pixels at once when a renderer's context is current, so that a texture
+    // read from a file never holds a memory copy for longer than its loading (see Texture2D).
+    static void uploadToActive(const Texture2D* texture);
     // Waits until the GPU has finished everything drawn so far (benchmarks, read-backs).
     void finish();
     // Makes this renderer the one whose context is current (after a context switch).
@@ -59,6 +62,9 @@ protected:
     bool init(std::string& error);
     // Frees the programs and buffers while the context is still current (idempotent).
     void releaseGl();
+    // Makes the renderer's own GL context current, for back ends that own one (offscreen); the
+    // window's single context is always current. makeActive() calls it.
+    virtual void activateContext() {}
 
 private:
     struct Target {
@@ -85,6 +91,16 @@ private:
     uint64_t id_ = 0;
     Program programs_[3];
     uint32_t vbo_ = 0, ibo_ = 0;
+    // Frame pacing (see beginFrame): EGL fences of the last two frames, when EGL has them.
+    struct FenceApi;
+    bool fencesUsable();
+    void waitForFence(void*& fence);
+    void waitForFrameBeforeLast();
+    void fenceThisFrame();
+    void dropFences();
+    std::unique_ptr<FenceApi> fences_;
+    bool fencesChecked_ = false;
+    void* frameFences_[2] = {nullptr, nullptr};
     std::vector<Target> targets_;  // [0] is the frame
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;

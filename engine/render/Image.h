@@ -18,10 +18,22 @@ struct Image {
     void flipVertically();
 };
 
-// PNG (and JPEG) bytes -> RGBA. Corrupt or truncated data returns false.
-bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error);
-// The picture's size from its header alone (nothing is decoded).
+// The largest picture decodeImage takes: a side and a pixel count (every picture becomes 8-bit
+// RGBA, 4 bytes a pixel, whatever its file holds). The size is read from the header and
+// checked before anything is decoded, so a small file that claims a huge picture costs nothing.
+struct ImageLimits {
+    int maxSide = 8192;
+    int64_t maxPixels = int64_t(16) << 20;
+};
+
+// The picture's size from its header alone (PNG or JPEG). False with `error` when the bytes
+// are neither.
 bool readImageSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error);
+
+// PNG (and JPEG) bytes -> RGBA. Corrupt or truncated data returns false, and so does a PNG
+// whose chunk CRC-32 or image-data Adler-32 does not match, or a picture over `limits`.
+bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error,
+                 const ImageLimits& limits = ImageLimits());
 // RGBA -> PNG bytes.
 bool encodePng(const Image& image, std::vector<uint8_t>& out, std::string& error);
 // Writes the image as a PNG file.

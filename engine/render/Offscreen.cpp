@@ -68,12 +68,23 @@ public:
         GLES2Renderer::beginFrame(setup);
     }
 
-private:
-    void makeCurrent() {
+    // With no swap to end a frame, the driver would keep queueing every frame's commands
+    // (hundreds of KB each) until something reads pixels back: hand them over once per frame.
+    void endFrame() override {
+        GLES2Renderer::endFrame();
+        glFlush();
+    }
+
+protected:
+    void activateContext() override {
         if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() != context_) {
             eglMakeCurrent(gDisplay, surface_, surface_, context_);
-            makeActive();
         }
+    }
+
+private:
+    void makeCurrent() {
+        if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() != context_) makeActive();
     }
 
     bool setUp(int width, int height, std::string& error) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLES2Renderer.h"
+#include "engine/render/ResourceFiles.h"
 
 namespace engine {
 
@@ -158,7 +159,37 @@ bool Texture2D::initWithImage(const Image& image, PixelFormat format, bool premu
 
 bool Texture2D::updateWithImage(const Image& image, bool premultiply) {
     if (renderTarget_) return false;
-    return initWithImage(image, format_, premultiply);
+    if (!initWithImage(image, format_, premultiply)) return false;
+    sourceFile_.clear();  // the file no longer holds these pixels
+    return true;
+}
+
+const std::vector<uint8_t>& Texture2D::pixelsForUpload() const {
+    if (!data_.empty() || renderTarget_ || sourceFile_.empty()) return data_;
+    std::vector<uint8_t> bytes;
+    Image image;
+    std::string error;
+    ImageLimits limits;
+    limits.maxSide = gMaxTextureSize;
+    if (!readResourceFile(sourceFile_, bytes)) {
+        error = "cannot read it";
+    } else if (decodeImage(bytes.data(), bytes.size(), image, error, limits)) {
+        if (image.width != width_ || image.height != height_) {
+            error = "it is " + std::to_string(image.width) + "x" + std::to_string(image.height) + " now, not " +
+                    std::to_string(width_) + "x" + std::to_string(height_);
+        } else {
+            data_ = convertRgba(image, format_, premultiplied_);
+            return data_;
+        }
+    }
+    ENGINE_LOGE("texture", "%s: the pixels cannot be read again (%s); the texture draws empty", sourceFile_.c_str(),
+                error.c_str());
+    return data_;
+}
+
+void Texture2D::pixelsUploaded() const {
+    if (sourceFile_.empty()) return;
+    std::vector<uint8_t>().swap(data_);
 }
 
 }  // namespace engine

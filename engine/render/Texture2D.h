@@ -1,11 +1,14 @@
 #pragma once
-// A picture the renderer can draw from: pixels in one of the 16/24/32-bit formats, kept in
-// memory so that any GL context can upload them when it first draws the texture (and again
-// after the pixels change). Render-target textures have no pixels here: they live on the GPU.
+// A picture the renderer can draw from: pixels in one of the 16/24/32-bit formats. They stay in
+// memory until a renderer has uploaded them; then a texture read from a file drops its copy (the
+// file gives the pixels again should another GL context need them), while a picture made in
+// memory (text, generated art, embedded images) keeps it, having nowhere else to get it from.
+// Render-target textures have no pixels here: they live on the GPU.
 //
 // Ownership: `create*` functions return autoreleased objects; the texture cache retains what
 // it holds. Failures (bad size, too large for the context) log under "texture" and give null.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -50,15 +53,27 @@ public:
     PixelFormat getPixelFormat() const { return format_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     bool isRenderTarget() const { return renderTarget_; }
-    // Pixels in the texture's format, top row first; empty for render targets and size-only
-    // textures.
+    // Pixels in the texture's format, top row first; empty for render targets, size-only
+    // textures, and a texture read from a file once a renderer holds its pixels.
     const std::vector<uint8_t>& data() const { return data_; }
+    bool hasPixelsInMemory() const { return !data_.empty(); }
     // Bumped whenever the pixels change.
     uint32_t version() const { return version_; }
 
+    // The file (a full path) the pixels were decoded from, which lets the memory copy go once a
+    // renderer has uploaded them. New pixels (updateWithImage) forget it.
+    void setSourceFile(const std::string& fullPath) { sourceFile_ = fullPath; }
+    const std::string& sourceFile() const { return sourceFile_; }
+
+    // For renderers: the pixels to upload, read from the source file again when the copy was
+    // dropped (empty, with an error line, when the file no longer gives the same picture); then
+    // the word that they are uploaded, after which a texture with a source file drops its copy.
+    const std::vector<uint8_t>& pixelsForUpload() const;
+    void pixelsUploaded() const;
+
     // Linear filtering (the default) or nearest-neighbour.
-    void setAntiAliasTexParameters() { linear_ = true; ++version_; }
-    void setAliasTexParameters() { linear_ = false; ++version_; }
+    void setAntiAliasTexParameters() { linear_ = true; }
+    void setAliasTexParameters() { linear_ = false; }
     bool isLinearFiltered() const { return linear_; }
 
     // The format textures loaded from files get (the game sets RGBA4444 at launch).
@@ -74,6 +89,7 @@ public:
         uint32_t texture = 0;
         uint32_t framebuffer = 0;
         uint32_t uploadedVersion = 0;
+        bool linear = true;  // the filter set on the GL texture
     };
     GpuState& gpu() const { return gpu_; }
 
@@ -85,7 +101,8 @@ private:
     bool renderTarget_ = false;
     bool linear_ = true;
     uint32_t version_ = 1;
-    std::vector<uint8_t> data_;
+    mutable std::vector<uint8_t> data_;  // dropped and read again behind a const interface
+    std::string sourceFile_;
     mutable GpuState gpu_;
 };
 

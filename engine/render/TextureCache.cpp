@@ -1,14 +1,32 @@
 #include "engine/render/TextureCache.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/GLES2Renderer.h"
 #include "engine/render/ResourceFiles.h"
 
 namespace engine {
 
 namespace {
 TextureCache* gInstance = nullptr;
+
+// Decoding a sheet needs tens of MB for a moment. The C library keeps freed blocks of that size
+// inside its heap when they were not mapped on their own, where they stay resident for the rest
+// of the run; hand the free pages back after a large picture.
+void giveBackDecodingMemory(size_t decodedBytes) {
+#if defined(__GLIBC__)
+    if (decodedBytes >= (size_t(1) << 20)) malloc_trim(0);
+#else
+    (void)decodedBytes;
+#endif
+}
+
 bool gPixelsWanted = true;
 }  // namespace
 
@@ -27,6 +45,12 @@ void TextureCache::destroyInstance() {
 
 TextureCache::~TextureCache() { removeAllTextures(); }
 
+ImageLimits TextureCache::imageLimits() {
+    ImageLimits limits;
+    limits.maxSide = std::min(limits.maxSide, Texture2D::maxTextureSize());
+    return limits;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
         ENGINE_LOGE("texture", "empty texture file name");
@@ -35,34 +59,77 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string full = resolveResourcePath(path);
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second;
+    if (refused_.count(full)) return nullptr;
     std::vector<uint8_t> bytes;
     if (!readResourceFile(path, bytes, &full)) {
         ENGINE_LOGE("texture", "cannot read %s", path.c_str());
         return nullptr;
     }
+    Texture2D* t = gPixelsWanted ? decodeAndAdd(bytes.data(), bytes.size(), full, path)
+                                 : sizeOnly(bytes.data(), bytes.size(), full, path);
+    // The file can give the pixels again: once they are on the GPU the texture keeps no copy,
+    // and with a renderer at work they go there now rather than at the first draw (a sheet that
+    // is registered early may not be drawn for a while).
+    if (t) {
+        t->setSourceFile(full);
+        GLES2Renderer::uploadToActive(t);
+        giveBackDecodingMemory(static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4);
+    }
+    return t;
+}
+
+Texture2D* TextureCache::addImageData(const uint8_t* bytes, size_t size, const std::string& key) {
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    if (refused_.count(key)) return nullptr;
+    return decodeAndAdd(bytes, size, key, key);
+}
+
+Texture2D* TextureCache::decodeAndAdd(const uint8_t* bytes, size_t size, const std::string& key,
+                                      const std::string& label) {
     Image image;
     std::string error;
-    Texture2D* t = nullptr;
-    if (!gPixelsWanted) {
-        int w = 0, h = 0;
-        if (!readImageSize(bytes.data(), bytes.size(), w, h, error)) {
-            ENGINE_LOGE("texture", "%s: %s", path.c_str(), error.c_str());
-            return nullptr;
-        }
-        t = Texture2D::createSizeOnly(w, h, Texture2D::defaultAlphaPixelFormat(), true);
-    } else {
-        if (!decodeImage(bytes.data(), bytes.size(), image, error)) {
-            ENGINE_LOGE("texture", "%s: %s", path.c_str(), error.c_str());
-            return nullptr;
-        }
-        t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
+    if (!decodeImage(bytes, size, image, error, imageLimits())) {
+        ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
+        refused_.insert(key);
+        return nullptr;
     }
+    Texture2D* t = Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true);
     if (!t) {
-        ENGINE_LOGE("texture", "%s: cannot make a texture", path.c_str());
+        ENGINE_LOGE("texture", "%s: cannot make a texture; refused until the cache is cleared", label.c_str());
+        refused_.insert(key);
         return nullptr;
     }
     t->retain();
-    textures_[full] = t;
+    textures_[key] = t;
+    return t;
+}
+
+Texture2D* TextureCache::sizeOnly(const uint8_t* bytes, size_t size, const std::string& key,
+                                  const std::string& label) {
+    int w = 0, h = 0;
+    std::string error;
+    const ImageLimits limits = imageLimits();
+    if (!readImageSize(bytes, size, w, h, error)) {
+        ENGINE_LOGE("texture", "%s: %s; refused until the cache is cleared", label.c_str(), error.c_str());
+        refused_.insert(key);
+        return nullptr;
+    }
+    // The same bounds as for a picture that is decoded, so a run without pixels refuses what a
+    // run with them would.
+    if (w > limits.maxSide || h > limits.maxSide || int64_t(w) * int64_t(h) > limits.maxPixels) {
+        ENGINE_LOGE("texture", "%s: image %dx%d is larger than allowed; refused until the cache is cleared",
+                    label.c_str(), w, h);
+        refused_.insert(key);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createSizeOnly(w, h, Texture2D::defaultAlphaPixelFormat(), true);
+    if (!t) {
+        refused_.insert(key);
+        return nullptr;
+    }
+    t->retain();
+    textures_[key] = t;
     return t;
 }
 
@@ -124,6 +191,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     for (auto& kv : textures_) kv.second->release();
     textures_.clear();
+    refused_.clear();
 }
 
 }  // namespace engine

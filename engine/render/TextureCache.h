@@ -1,8 +1,12 @@
 #pragma once
 // Textures by file: each picture is decoded once (in the default pixel format of the moment)
 // and kept until removed. A process-wide singleton; destroyInstance() releases everything.
-// Missing or corrupt files log under "texture" and give null; nothing is cached for them.
+// Missing files log under "texture" and give null. A file that is damaged or too large is
+// refused once, logged once, and remembered: later requests give null at no cost, until
+// removeAllTextures().
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/render/Image.h"
@@ -27,6 +31,13 @@ public:
     // Caches an already decoded picture under `key` (embedded particle textures); an existing
     // entry under that key is returned as it is.
     Texture2D* addImage(const Image& image, const std::string& key);
+    // Decodes encoded picture bytes (an embedded particle texture) and caches them under `key`;
+    // an existing entry is returned as it is, a key refused before gives null at once.
+    Texture2D* addImageData(const uint8_t* bytes, size_t size, const std::string& key);
+    // What decoding a picture for a texture allows: the default limits, no side over what the
+    // context accepts.
+    static ImageLimits imageLimits();
+    bool wasRefused(const std::string& key) const { return refused_.count(key) != 0; }
     Texture2D* getTextureForKey(const std::string& key) const;
     // The key a texture is cached under, or empty.
     std::string getKeyForTexture(const Texture2D* texture) const;
@@ -41,7 +52,12 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
+    Texture2D* decodeAndAdd(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
+    // A texture that knows only its size, for runs that draw nothing (see setPixelsWanted).
+    Texture2D* sizeOnly(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
+
     std::map<std::string, Texture2D*> textures_;  // retained
+    std::set<std::string> refused_;               // keys whose pictures failed to decode
 };
 
 }  // namespace engine

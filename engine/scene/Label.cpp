@@ -1,5 +1,10 @@
 #include "engine/scene/Label.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -30,7 +35,35 @@ namespace engine {
 
 namespace {
 
+// A font's bytes: the file mapped read-only where it can be, so that only the tables and glyphs
+// a text touches are in memory (the CJK font is 5 MB, a label uses a few KB of it); read whole
+// otherwise. Font files are replaced by renaming when a package updates them, which leaves this
+// mapping on the old file.
 struct FontFile {
+    ~FontFile() {
+        if (mapped) ::munmap(mapped, size);
+    }
+    const uint8_t* data() const { return mapped ? static_cast<const uint8_t*>(mapped) : bytes.data(); }
+    bool load(const std::string& name) {
+        std::string path = resolveResourcePath(name);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (m != MAP_FAILED) {
+                    mapped = m;
+                    size = static_cast<size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+        if (!mapped && (!readResourceFile(name, bytes) || bytes.empty())) return false;
+        int offset = stbtt_GetFontOffsetForIndex(data(), 0);
+        return offset >= 0 && stbtt_InitFont(&info, data(), offset);
+    }
+    void* mapped = nullptr;
+    size_t size = 0;
     std::vector<uint8_t> bytes;
     stbtt_fontinfo info{};
 };
@@ -46,10 +79,7 @@ std::shared_ptr<FontFile> loadFont(const std::string& path) {
     if (it != files.end()) return it->second;
     auto f = std::make_shared<FontFile>();
     std::shared_ptr<FontFile> result;
-    if (readResourceFile(path, f->bytes) && !f->bytes.empty()) {
-        int offset = stbtt_GetFontOffsetForIndex(f->bytes.data(), 0);
-        if (offset >= 0 && stbtt_InitFont(&f->info, f->bytes.data(), offset)) result = f;
-    }
+    if (f->load(path)) result = f;
     if (!result) ENGINE_LOGW("label", "cannot read font %s", path.c_str());
     files[path] = result;  // remembered either way, so a missing font is reported once
     return result;
@@ -133,8 +163,18 @@ bool Label::render() {
     std::shared_ptr<FontFile> primary;
     if (isFontFileName(fontName_)) primary = loadFont(fontName_);
     if (!primary) primary = loadFont(kDefaultFontPath);
-    std::shared_ptr<FontFile> fallback = loadFont(kFallbackFontPath);
-    if (!primary) primary = fallback;
+    // The fallback (the CJK font, several MB) is read only once a text needs a character the
+    // primary font lacks.
+    std::shared_ptr<FontFile> fallback;
+    bool fallbackRead = false;
+    auto fallbackFont = [&fallback, &fallbackRead]() {
+        if (!fallbackRead) {
+            fallbackRead = true;
+            fallback = loadFont(kFallbackFontPath);
+        }
+        return fallback;
+    };
+    if (!primary) primary = fallbackFont();
     if (!primary) {
         ENGINE_LOGE("label", "no font for \"%s\"", text_.c_str());
         return false;
@@ -161,7 +201,7 @@ bool Label::render() {
         }
         FontFile* f = primary.get();
         int idx = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
-        if (idx == 0 && fallback && fallback != primary) {
+        if (idx == 0 && fallbackFont() && fallback != primary) {
             int alt = stbtt_FindGlyphIndex(&fallback->info, static_cast<int>(cp));
             if (alt != 0) {
                 f = fallback.get();

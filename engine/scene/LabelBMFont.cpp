@@ -6,6 +6,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/formats/BMFontData.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/Texture2D.h"
@@ -71,10 +72,11 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
             return false;
         }
         for (size_t p = 0; p < font->data.pages().size(); ++p) {
-            std::string page = font->data.pagePathFor(full, static_cast<int>(p));
-            Texture2D* t = TextureCache::getInstance()->addImage(page);
+            // Page names come from inside the file: they may not lead out of the resources.
+            std::string page = FileUtils::getInstance()->resolveReferencedName(full, font->data.pages()[p]);
+            Texture2D* t = page.empty() ? nullptr : TextureCache::getInstance()->addImage(page);
             if (!t) {
-                ENGINE_LOGE("fnt", "font %s: cannot load page %s", fntFile.c_str(), page.c_str());
+                ENGINE_LOGE("fnt", "font %s: cannot load page %s", fntFile.c_str(), font->data.pages()[p].c_str());
                 return false;
             }
             font->pages.emplace_back(t);

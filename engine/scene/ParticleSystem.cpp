@@ -5,6 +5,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceFiles.h"
@@ -28,11 +29,6 @@ uint32_t nextSeed() {
 }
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -138,25 +134,27 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& c, const std::string& 
     // The texture: the named file beside the template, else the embedded picture.
     Texture2D* tex = nullptr;
     if (!c.textureFileName.empty()) {
-        std::string beside = folderOf(templatePath) + c.textureFileName;
-        std::vector<uint8_t> probe;
-        if (!templatePath.empty() && readResourceFile(beside, probe)) {
+        // The name comes from inside the template: beside it, else in the search paths, and in
+        // neither case anywhere outside the resources. Refusals are logged where they are made;
+        // a name refused beside the template is not tried again elsewhere.
+        FileUtils* files = FileUtils::getInstance();
+        const std::string& name = c.textureFileName;
+        std::string beside = templatePath.empty() ? std::string() : files->resolveReferencedName(templatePath, name);
+        bool refused = !templatePath.empty() && beside.empty();
+        if (!beside.empty() && files->isFileExist(beside)) {
             tex = TextureCache::getInstance()->addImage(beside);
-        } else if (readResourceFile(c.textureFileName, probe)) {
-            tex = TextureCache::getInstance()->addImage(c.textureFileName);
+        } else if (!refused) {
+            std::string found = files->fullPathForReferencedName(name);
+            if (!found.empty()) tex = TextureCache::getInstance()->addImage(found);
         }
     }
     if (!tex && !c.textureImage.empty()) {
         std::string key = (templatePath.empty() ? std::string("<particle>") : templatePath) + "#" + c.textureFileName;
-        tex = TextureCache::getInstance()->getTextureForKey(key);
+        // Through the cache, so that a picture refused once is not decoded again per emitter.
+        tex = TextureCache::getInstance()->addImageData(c.textureImage.data(), c.textureImage.size(), key);
         if (!tex) {
-            Image img;
-            std::string error;
-            if (!decodeImage(c.textureImage.data(), c.textureImage.size(), img, error)) {
-                ENGINE_LOGE("particle", "%s: embedded texture: %s", templatePath.c_str(), error.c_str());
-                return false;
-            }
-            tex = TextureCache::getInstance()->addImage(img, key);
+            ENGINE_LOGE("particle", "%s: embedded texture refused", templatePath.c_str());
+            return false;
         }
     }
     if (!tex && (!c.textureFileName.empty() || !c.textureImage.empty())) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/formats/SpriteSheetData.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/Texture2D.h"
@@ -68,7 +69,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         ENGINE_LOGE("sprite", "sheet %s: %s", plist.c_str(), st.error.c_str());
         return false;
     }
-    std::string texturePath = textureFile.empty() ? sheet.texturePathFor(full) : textureFile;
+    std::string texturePath = textureFile;
+    if (texturePath.empty() && !sheet.textureFileName.empty()) {
+        // A name from inside the file: it may not lead out of the resources.
+        texturePath = FileUtils::getInstance()->resolveReferencedName(full, sheet.textureFileName);
+        if (texturePath.empty()) {
+            ENGINE_LOGE("sprite", "sheet %s: texture %s refused", plist.c_str(), sheet.textureFileName.c_str());
+            return false;
+        }
+    } else if (texturePath.empty()) {
+        texturePath = sheet.texturePathFor(full);
+    }
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
         ENGINE_LOGE("sprite", "sheet %s: no texture %s", plist.c_str(), texturePath.c_str());

@@ -2,8 +2,13 @@
 #include "GameRun.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,4 +122,69 @@ TEST(GameRun, TheRecordsAreSavedWhenTheWindowIsClosed) {
     ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
     EXPECT_GE(framesSeen, 5);
     expectSaved(dir);
+}
+
+// After a run under the usual umask, the data folder and every file the game left in it are the
+// player's alone, and the store was closed (no -wal or -shm left beside it).
+TEST(GameRun, TheDataFolderAndItsFilesAreOnlyThePlayersAfterARun) {
+    namespace fs = std::filesystem;
+    const mode_t previous = ::umask(022);
+    TempDir dir;
+    engine::LaunchOptions o = headless(dir, 30);
+    o.dataDir = dir.file("data");
+    ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
+    ::umask(previous);
+    EXPECT_EQ(fs::status(dir.file("data")).permissions() & fs::perms::all, fs::perms::owner_all);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.file("data"))) {
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 4 && (name.compare(name.size() - 4, 4, "-wal") == 0 ||
+                                         name.compare(name.size() - 4, 4, "-shm") == 0))
+            << "the store was not closed";
+    }
+    EXPECT_GE(files, 1) << "the store file is made at the first start";
+}
+
+namespace {
+volatile sig_atomic_t g_foreignHandlerCalls = 0;
+extern "C" void foreignHandler(int) { ++g_foreignHandlerCalls; }
+}  // namespace
+
+// SIGTERM or SIGINT in the middle of a long headless run ends it at once, as a normal end does
+// (records saved, store closed), with 128 + the signal; also when a library put its own handler
+// in place after the run started, as the audio library does once sound is up.
+TEST(GameRun, ATerminationSignalEndsAHeadlessRunPromptlyAndSavesTheRecords) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir dir;
+        leaveUnsavedChanges(dir);
+        {
+            std::ofstream script(dir.file("long.txt"));
+            for (int i = 0; i < 30; ++i) script << "wait 86400\n";  // a month of play
+        }
+        engine::LaunchOptions o = headless(dir, 0);
+        o.scriptPath = dir.file("long.txt");
+        int frames = 0;
+        g_foreignHandlerCalls = 0;
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [&frames, sig](float) {
+                ++frames;
+                if (frames == 5) std::signal(sig, foreignHandler);
+                if (frames == 400) std::raise(sig);
+            },
+            &frames, 0, false, "signal-me");
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(runBerrywick(o, GameOptions{}), 128 + sig);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_EQ(g_foreignHandlerCalls, 0);
+        EXPECT_LT(frames, 1000) << "the run went on after the signal";
+        expectSaved(dir);
+        // The handlers the process had before the run are back.
+        struct sigaction now {};
+        sigaction(sig, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }

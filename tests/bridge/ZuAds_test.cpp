@@ -333,7 +333,7 @@ TEST_F(AdTiming, CompletionAddsTimeAndCodeAndReleasesTheTarget) {
     setSeconds(52.5);
     engine::HttpResponse reply;
     reply.succeeded = true;
-    reply.status = 503;
+    reply.status = 200;
     reply.body = "x=1\n__httpcode__=999\n";
     ASSERT_EQ(transport->sent().size(), 1u);
     EXPECT_EQ(transport->sent()[0].request.body, "k=v");
@@ -341,9 +341,19 @@ TEST_F(AdTiming, CompletionAddsTimeAndCodeAndReleasesTheTarget) {
     engine::HttpClient::getInstance()->processCompletions();
     EXPECT_EQ(catcher->user, &marker);
     EXPECT_EQ(catcher->got["x"], "1");
-    EXPECT_EQ(catcher->got["__httpcode__"], "503");
+    EXPECT_EQ(catcher->got["__httpcode__"], "200");
     EXPECT_EQ(catcher->got["__time__"], "2.5");
     EXPECT_EQ(catcher->referenceCount(), 1u);  // released once answered
+
+    // An error reply still completes, with its code and time, but its body is not read.
+    ASSERT_TRUE(zu_http_send_post_gbk("http://127.0.0.1:1/", {{"k", "v"}}, catcher, &ZuHttpManager::onManagerPostDone,
+                                      &marker));
+    reply.status = 503;
+    ASSERT_TRUE(transport->answer(1, reply));
+    engine::HttpClient::getInstance()->processCompletions();
+    EXPECT_EQ(catcher->got.count("x"), 0u);
+    EXPECT_EQ(catcher->got["__httpcode__"], "503");
+    EXPECT_EQ(catcher->referenceCount(), 1u);
 }
 
 TEST(ZuHttpForm, BodyIsSortedAndPercentEncoded) {

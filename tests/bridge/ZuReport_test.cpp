@@ -9,13 +9,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "BridgeTestSupport.h"
+#include "ZuData.h"
+#include "ZuText.h"
 #include "bridge/ZuAds.h"
+#include "bridge/ZuPlatform.h"
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/RecordingHttpTransport.h"
@@ -142,6 +147,28 @@ TEST_F(ReportTest, ReportReachesTheServerAndItsAnswerIsApplied) {
     EXPECT_NE(log.find("\"zu_minor\": \"168\""), std::string::npos);
 }
 
+// The report names the program, never where it is installed: on the desktop that path holds
+// the player's home folder and so their user name.
+TEST_F(ReportTest, TheReportNamesTheProgramButNotWhereItLives) {
+    zu_platform_set_host(nullptr);  // the desktop's own facts
+    auto recording = std::make_unique<engine::RecordingHttpTransport>();
+    engine::RecordingHttpTransport* transport = recording.get();
+    engine::HttpClient::getInstance()->setTransport(std::move(recording));
+    ZuBridgeSettings s = ZuBridgeSettings::defaults();
+    s.report_url = "http://report.invalid/report";
+    zu_bridge_settings_set(s);
+    zu_manager_send();
+    ASSERT_EQ(transport->sent().size(), 1u);
+    const std::string body = transport->sent()[0].request.body;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
+    EXPECT_NE(body.find("&exe_file=" + exe.filename().string() + "&"), std::string::npos) << body;
+    EXPECT_EQ(body.find(zu_gbk_to_url_utf8(exe.parent_path().string())), std::string::npos) << body;
+    const char* home = std::getenv("HOME");
+    if (home && std::strlen(home) > 1) {
+        EXPECT_EQ(body.find(zu_gbk_to_url_utf8(home)), std::string::npos) << body;
+    }
+}
+
 TEST_F(ReportTest, AMalformedAnswerIsReadDefensively) {
     std::string body = "sec_between_ad=" + std::string(3000, '9') + "\n"  // an overlong line
                        "no equals sign here\n"
@@ -162,6 +189,48 @@ TEST_F(ReportTest, AnOversizedAnswerIsIgnoredWhole) {
     sendAnswered(okReply(body));
     EXPECT_EQ(zu_ad_settings().sec_between_ad, 40);
     EXPECT_TRUE(zu_ad_settings().server_ad);
+}
+
+// Only a reply that came back whole with a 2xx status is read; an error page or a reply cut
+// short must not change the ad timing, nor stop the game.
+TEST_F(ReportTest, OnlyACompleteSuccessfulReplyIsApplied) {
+    const std::string body = "sec_between_ad=5\nserver_ad=false\n";
+    const struct {
+        const char* label;
+        bool succeeded;
+        long status;
+        bool applied;
+    } cases[] = {
+        {"200", true, 200, true},
+        {"201", true, 201, true},
+        {"500 with a body", true, 500, false},
+        {"503 with a body", true, 503, false},
+        {"302 with a body", true, 302, false},
+        {"404 with a body", true, 404, false},
+        {"200 cut short", false, 200, false},
+        {"timed out after the headers", false, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        zu_ad_settings() = ZuAdSettings{};
+        store_->remove("sec_between_ad");
+        engine::HttpResponse reply = okReply(body);
+        reply.succeeded = c.succeeded;
+        reply.status = c.status;
+        if (!c.succeeded) reply.error = "Transferred a partial file";
+        sendAnswered(reply);
+        EXPECT_EQ(zu_ad_settings().sec_between_ad, c.applied ? 5 : 40);
+        EXPECT_EQ(zu_ad_settings().server_ad, !c.applied);
+        EXPECT_EQ(store_->get("sec_between_ad").value_or("40"), c.applied ? "5" : "40");
+    }
+
+    // A halt order inside an error page is not obeyed either.
+    std::string haltKey = "halt";
+    for (int i = 0; i < 3; ++i) haltKey = zuBase64Encode(haltKey.data(), static_cast<unsigned>(haltKey.size()));
+    engine::HttpResponse halt = okReply(haltKey + "=yes\n");
+    halt.status = 500;
+    sendAnswered(halt);
+    EXPECT_FALSE(zu_ad_halt_scheduled());
 }
 
 TEST_F(ReportTest, NoServerListeningLeavesTheSettingsAlone) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ZuFixture.h"
 #include "ZuPlist.h"
 #include "ZuSheets.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 using namespace zutest;
@@ -86,6 +89,20 @@ TEST_F(ZuPlistTest, ASheetWhoseTextureIsMissingIsNotMarkedLoadedAndRetries) {
     writeResource("t.png", solidPng(128, 128));
     zu_add_plist("t.plist", -1, -1);
     EXPECT_TRUE(ZuPositionsOfPlist::shareZuPositionsOfPlist()->isLoaded("t.plist"));
+}
+
+TEST_F(ZuPlistTest, ASheetNamingATextureOutsideTheResourcesLoadsNothingFromThere) {
+    // dir_ holds res/ (the resource root) and a picture beside it.
+    std::ofstream(dir_ + "x.png", std::ios::binary) << solidPng(128, 128);
+    for (const std::string& texture : {std::string("../../x.png"), dir_ + "x.png"}) {
+        SCOPED_TRACE(texture);
+        __zu_plist_reset_for_tests();
+        writeResource("ui/t.plist", sheetPlist({kTitle}, texture));
+        zu_add_plist("ui/t.plist", -1, -1);
+        EXPECT_FALSE(ZuPositionsOfPlist::shareZuPositionsOfPlist()->isLoaded("ui/t.plist"));
+        EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("p9-05.png1"), nullptr);
+    }
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(dir_ + "x.png"), nullptr);
 }
 
 TEST_F(ZuPlistTest, NumberedNamesExpandOnlyWithBothBounds) {

@@ -91,11 +91,6 @@ bool readSheet(const std::string& file, Value& out, std::string* fullPathOut) {
     return true;
 }
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 // ----- frame-name registry ---------------------------------------------------------------------
@@ -180,7 +175,9 @@ void ZuPositionsOfPlist::addPlist(const char* sheet) {
     const ValueMap& meta = engine::valueAt(root, "metadata").asMap();
     std::string named = engine::valueAt(meta, "textureFileName").asString();
     if (!named.empty()) {
-        textureFile = directoryOf(full) + named;
+        // A name from inside the sheet: it may not lead out of the resources.
+        textureFile = engine::FileUtils::getInstance()->resolveReferencedName(full, named);
+        if (textureFile.empty()) return;
     } else {
         auto dot = full.find_last_of('.');
         textureFile = (dot == std::string::npos ? full : full.substr(0, dot)) + ".png";

@@ -104,6 +104,51 @@ TEST_F(ActionLifetime, AScreenWithRunningActionsIsFreedWhenReplaced) {
     EXPECT_EQ(Ref::liveCount(), live);
 }
 
+// Targets leave the table one by one and in bulk, inside and outside the step loop; the ones
+// that stay keep stepping in the order their first action arrived, and a target that comes
+// back goes to the end.
+TEST_F(ActionLifetime, TargetsRemovedInAnyPatternLeaveTheRestSteppingInArrivalOrder) {
+    int64_t live = Ref::liveCount();
+    constexpr int kTargets = 200;  // enough for freed places to be swept more than once
+    std::vector<Node*> nodes;
+    for (int i = 0; i < kTargets; ++i) {
+        Node* n = addNode();
+        n->runAction(Probe::create(&log, std::to_string(i), 10));
+        nodes.push_back(n);
+    }
+    frames(1);
+    // Outside a step: every third target stops; its node is released at once.
+    for (int i = 0; i < kTargets; i += 3) {
+        Node* n = nodes[static_cast<size_t>(i)];
+        n->retain();
+        int before = n->referenceCount();
+        n->stopAllActions();
+        EXPECT_EQ(n->referenceCount(), before - 1) << "target " << i << " is still held";
+        n->release();
+    }
+    // Inside a step: the action of target 1 stops every other even target.
+    nodes[1]->runAction(CallFunc::create([&] {
+        for (int i = 2; i < kTargets; i += 6) nodes[static_cast<size_t>(i)]->stopAllActions();
+    }));
+    frames(1);
+    // Target 0 comes back, after everybody else.
+    log.clear();
+    nodes[0]->runAction(Probe::create(&log, "0 again", 10));
+    frames(1);
+    std::vector<std::string> expected{"start 0 again"};
+    for (int i = 0; i < kTargets; ++i) {
+        if (i % 3 != 0 && i % 6 != 2) expected.push_back(std::to_string(i) + " 0.005");
+    }
+    expected.push_back("0 again 0.00167");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(manager()->targetCount(), expected.size() - 1);
+    manager()->removeAllActions();
+    EXPECT_EQ(manager()->targetCount(), 0u);
+    for (Node* n : nodes) n->removeFromParent();
+    director_->mainLoop(kFrame);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
 // A node may be driven by its own manager and by another at once (the manager keeps its
 // record on the node only for one of them); each sees only its own actions, and a target that
 // comes back after its actions ended starts afresh.

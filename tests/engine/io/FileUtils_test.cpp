@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/io/LogCapture.h"
 #include "tests/engine/io/TempDir.h"
 
 using namespace engine;
@@ -122,6 +125,84 @@ TEST_F(FileUtilsTest, NamesThatClimbOutOfTheResourceFolderAreRefused) {
     }
 }
 
+// A relative folder is resolved once, against the folder current when it is given; resolving
+// it again per lookup doubled it ("assets/assets/p1.png") for names built from found paths.
+TEST_F(FileUtilsTest, RelativeFoldersAreMadeAbsoluteOnce) {
+    std::error_code ec;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(assets_.path()).parent_path().parent_path());
+    const std::string rel = std::filesystem::path(assets_.path()).parent_path().filename().string();
+    files_->setResourceRoot(rel);
+    files_->setWritablePath("./" + rel + "/data/");
+    std::filesystem::current_path(before, ec);
+    EXPECT_EQ(files_->getResourceRoot(), assets_.path());
+    const std::string found = files_->fullPathForFilename("p1.plist");
+    EXPECT_EQ(found, assets_.file("p1.plist"));
+    EXPECT_EQ(files_->fullPathForFilename(found), found) << "a found path is found again as it is";
+    EXPECT_EQ(files_->getWritablePath(), assets_.file("data/"));
+}
+
+TEST_F(FileUtilsTest, NamesInsideDataFilesStayInsideTheResources) {
+    namespace fs = std::filesystem;
+    writeText(assets_.file("ui/sheet.plist"), "sheet");
+    writeText(assets_.file("ui/sheet.png"), "png");
+    writeText(assets_.file("shared/dot.png"), "png");
+    writeText(assets_.file("hd/ui/big.plist"), "hd sheet");
+    fs::create_symlink(outside_.file("secret.txt"), assets_.file("ui/link.png"));
+    fs::create_symlink(assets_.file("shared/dot.png"), assets_.file("ui/inner-link.png"));
+    files_->setSearchPaths({"hd", ""});
+    const std::string sheet = assets_.file("ui/sheet.plist");
+    const std::string hdSheet = assets_.file("hd/ui/big.plist");
+    const std::string loose = outside_.file("loose.plist");  // lies in no search path
+
+    struct {
+        std::string referrer, name, expected;  // "" = refused
+    } cases[] = {
+        {sheet, "sheet.png", assets_.file("ui/sheet.png")},
+        {sheet, "./sub/../sheet.png", assets_.file("ui/sheet.png")},
+        {sheet, "../shared/dot.png", assets_.file("shared/dot.png")},
+        {sheet, "inner-link.png", assets_.file("ui/inner-link.png")},
+        // A sheet in a nested search path may reach up to the outermost one that holds it.
+        {hdSheet, "../../shared/dot.png", assets_.file("shared/dot.png")},
+        {sheet, "../../elsewhere/x.png", ""},
+        {sheet, "../../" + fs::path(outside_.path()).parent_path().filename().string() + "/secret.txt", ""},
+        {sheet, outside_.file("secret.txt"), ""},
+        {sheet, "/etc/passwd", ""},
+        {sheet, "link.png", ""},
+        {sheet, "", ""},
+        {loose, "dot.png", outside_.file("dot.png")},
+        {loose, "../dot.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.referrer + " names " + c.name);
+        engine::testing::LogCapture log("files", LogLevel::Error);
+        EXPECT_EQ(files_->resolveReferencedName(c.referrer, c.name), c.expected);
+        if (c.expected.empty() && !c.name.empty()) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+    }
+
+    // The same names looked up in the search paths instead.
+    struct {
+        std::string name, expected;
+    } searched[] = {
+        {"shared/dot.png", assets_.file("shared/dot.png")},
+        {"ui/big.plist", assets_.file("hd/ui/big.plist")},
+        {"ui/inner-link.png", assets_.file("ui/inner-link.png")},
+        {"missing.png", ""},
+        {"ui/link.png", ""},
+        {"../secret.txt", ""},
+        {outside_.file("secret.txt"), ""},
+    };
+    for (const auto& c : searched) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files_->fullPathForReferencedName(c.name), c.expected);
+    }
+}
+
 TEST_F(FileUtilsTest, WholeFilesReadAsBytesAndFailuresComeBackEmpty) {
     std::vector<uint8_t> bytes;
     ASSERT_EQ(files_->readFile("music/menu.wav", bytes), FileStatus::Ok);
@@ -167,6 +248,39 @@ TEST_F(FileUtilsTest, WriteFileReplacesWholeOrFails) {
     EXPECT_EQ(files_->getStringFromFile(path), "second");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_EQ(FileUtils::writeFile(data.file("no/such/folder/x"), "x", 1), FileStatus::WriteError);
+}
+
+// The player's records are theirs alone: the data folder is 0700 and what is written in it 0600,
+// whatever the umask lets through.
+TEST_F(FileUtilsTest, TheDataFolderAndItsFilesAreThePlayersAlone) {
+    namespace fs = std::filesystem;
+    EnvGuard xdg("XDG_DATA_HOME");
+    const mode_t previous = ::umask(022);
+    auto modeOf = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::all; };
+    TempDir data;
+
+    files_->setWritablePath(data.file("given/deeper"));
+    ASSERT_EQ(files_->getWritablePath(), data.file("given/deeper/"));
+    EXPECT_EQ(modeOf(data.file("given/deeper")), fs::perms::owner_all);
+    ASSERT_EQ(FileUtils::writeFile(data.file("given/deeper/record.dat"), "x", 1), FileStatus::Ok);
+    EXPECT_EQ(modeOf(data.file("given/deeper/record.dat")), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A folder the player named and made is left as they made it.
+    fs::create_directories(data.file("shared"));
+    fs::permissions(data.file("shared"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    files_->setWritablePath(data.file("shared"));
+    files_->getWritablePath();
+    EXPECT_EQ(modeOf(data.file("shared")), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+
+    // The default folder, as earlier versions left it open to others, is closed.
+    fs::create_directories(data.file("xdg/berrywick"));
+    fs::permissions(data.file("xdg/berrywick"), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ::setenv("XDG_DATA_HOME", data.file("xdg").c_str(), 1);
+    FileUtils::destroyInstance();
+    files_ = FileUtils::getInstance();
+    EXPECT_EQ(files_->getWritablePath(), data.file("xdg/berrywick/"));
+    EXPECT_EQ(modeOf(data.file("xdg/berrywick")), fs::perms::owner_all);
+    ::umask(previous);
 }
 
 TEST(FileUtilsAssets, TheAssetsFolderIsFoundBesideOrAboveTheStartingFolder) {

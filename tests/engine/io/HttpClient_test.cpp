@@ -54,6 +54,15 @@ public:
                 return sink.write(piece.data(), piece.size());
             });
         });
+        server_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            // Promises 64 bytes, sends 20, then drops the connection.
+            res.set_content_provider(64, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                std::string piece = "sec_between_ad=4\nrat";
+                sink.write(piece.data(), piece.size());
+                return true;
+            });
+        });
         server_.Get("/exact", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(HttpClient::kMaxBodyBytes, 'e'), "application/octet-stream");
         });
@@ -218,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"BodyOverTheCap", "/big", 2000, false, 200, "larger than 1048576", kAnySize},
                       OutcomeCase{"StreamedBodyOverTheCap", "/chunked-big", 2000, false, 200, "larger than 1048576",
                                   kAnySize},
+                      OutcomeCase{"ReplyCutShort", "/cut", 2000, false, 200, "", kAnySize},
                       OutcomeCase{"BodyExactlyAtTheCap", "/exact", 2000, true, 200, "", HttpClient::kMaxBodyBytes},
                       OutcomeCase{"RedirectFollowed", "/redirect", 2000, true, 200, "", 5},
                       OutcomeCase{"EndlessRedirectsStop", "/loop", 2000, false, 302, "redirect", kAnySize},

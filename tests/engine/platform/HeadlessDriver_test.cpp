@@ -4,7 +4,6 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/platform/HeadlessDriver.h"
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/PageWindow.h"
 using PlatformWindow = engine::PageWindow;
@@ -12,6 +11,7 @@ using PlatformWindow = engine::PageWindow;
 #include "engine/platform/DesktopWindow.h"
 using PlatformWindow = engine::DesktopWindow;
 #endif
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -78,7 +78,9 @@ TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
             EXPECT_GT(t->getPixelsWide(), 0);
             if (width == 0) width = t->getPixelsWide();
             EXPECT_EQ(t->getPixelsWide(), width) << "the same size either way";
-            EXPECT_EQ(t->data().empty(), !c.pixels);
+            // Decoded pictures go to the GPU at once and keep no copy; size-only ones have none.
+            EXPECT_TRUE(t->data().empty());
+            EXPECT_EQ(t->gpu().texture != 0, c.pixels);
         }
         EXPECT_TRUE(TextureCache::pixelsWanted()) << "decoding is back once the driver is gone";
     }

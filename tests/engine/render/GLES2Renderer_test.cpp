@@ -2,11 +2,17 @@
 // untextured triangles through the shader registry, and limits.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/io/LogCapture.h"
+#include "tests/engine/io/TempDir.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/TestPictures.h"
 
@@ -18,6 +24,7 @@ class GLES2RendererTest : public golden::OffscreenSuite {
 protected:
     void TearDown() override {
         ShaderCache::destroyInstance();
+        TextureCache::destroyInstance();
         Director::destroyInstance();
     }
     void begin(Color4F clear = Color4F(0, 0, 0, 1)) {
@@ -112,6 +119,93 @@ TEST_F(GLES2RendererTest, ATextureReleasedMidFrameStillDrawsWhatWasBatched) {
     renderer_->drawQuads(other, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
     Image img = frame();
     EXPECT_EQ(golden::pixelAt(img, 8, 8), Color4B(220, 0, 0, 255));
+}
+
+// A picture read from a file lives on the GPU only, once drawn: the file gives the pixels again
+// to another GL context. A picture made in memory keeps its copy, having no other source.
+TEST_F(GLES2RendererTest, FileTexturesKeepNoCopyOnceDrawnAndAreReadAgainForAnotherContext) {
+    AutoreleasePool::Scope pool;
+    engine::testing::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writePngFile(testpics::marker(8, 8), dir.file("m.png"), error)) << error;
+    Texture2D* file = TextureCache::getInstance()->addImage(dir.file("m.png"));
+    Texture2D* made = TextureCache::getInstance()->addImage(testpics::marker(8, 8), "<made>");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(file->hasPixelsInMemory()) << "loaded while a renderer is at work, it went to the GPU at once";
+    EXPECT_TRUE(made->hasPixelsInMemory());
+
+    // Both pictures side by side; the marker is red left, blue right, green on top.
+    auto draw = [&](Renderer& r) {
+        FrameSetup setup;
+        setup.viewportWidth = setup.viewportHeight = kSize;
+        setup.designSize = setup.frameSize = Size(kSize, kSize);
+        r.beginFrame(setup);
+        Vertex v[4];
+        quad(v, Rect(0, 0, 64, 128), Color4B());
+        r.drawQuads(file, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+        quad(v, Rect(64, 0, 64, 128), Color4B());
+        r.drawQuads(made, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+        r.endFrame();
+        Image img;
+        EXPECT_TRUE(r.readPixels(img.rgba, img.width, img.height));
+        return img;
+    };
+    auto expectMarkers = [](const Image& img) {
+        for (int left : {0, 64}) {
+            EXPECT_EQ(golden::pixelAt(img, left + 16, 16), Color4B(220, 0, 0, 255)) << left;
+            EXPECT_EQ(golden::pixelAt(img, left + 48, 16), Color4B(0, 0, 220, 255)) << left;
+            EXPECT_EQ(golden::pixelAt(img, left + 32, 120), Color4B(0, 200, 0, 255)) << left;
+        }
+    };
+    expectMarkers(draw(*renderer_));
+    EXPECT_FALSE(file->hasPixelsInMemory());
+    EXPECT_TRUE(made->hasPixelsInMemory());
+
+    // A filter change is a GL setting, not new pixels: nothing is read again.
+    file->setAliasTexParameters();
+    expectMarkers(draw(*renderer_));
+    EXPECT_FALSE(file->hasPixelsInMemory());
+
+    {
+        std::unique_ptr<Renderer> second = createOffscreenRenderer(kSize, kSize, error);
+        ASSERT_NE(second, nullptr) << error;
+        expectMarkers(draw(*second));
+        EXPECT_FALSE(file->hasPixelsInMemory());
+    }
+
+    // New pixels have no file behind them: they stay.
+    file->updateWithImage(testpics::marker(8, 8), true);
+    expectMarkers(draw(*renderer_));
+    EXPECT_TRUE(file->hasPixelsInMemory());
+}
+
+// The file changed under a texture whose copy was dropped: said, and the texture draws empty.
+TEST_F(GLES2RendererTest, AFileThatNoLongerGivesThePictureIsReported) {
+    AutoreleasePool::Scope pool;
+    engine::testing::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writePngFile(testpics::marker(8, 8), dir.file("m.png"), error)) << error;
+    Texture2D* file = TextureCache::getInstance()->addImage(dir.file("m.png"));
+    ASSERT_NE(file, nullptr);
+    begin();
+    Vertex v[4];
+    quad(v, Rect(0, 0, 64, 64), Color4B());
+    renderer_->drawQuads(file, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+    frame();
+    ASSERT_FALSE(file->hasPixelsInMemory());
+    ASSERT_TRUE(writePngFile(testpics::marker(16, 8), dir.file("m.png"), error)) << error;
+    engine::testing::LogCapture log("texture", LogLevel::Error);
+    std::unique_ptr<Renderer> second = createOffscreenRenderer(kSize, kSize, error);
+    ASSERT_NE(second, nullptr) << error;
+    FrameSetup setup;
+    setup.viewportWidth = setup.viewportHeight = kSize;
+    setup.designSize = setup.frameSize = Size(kSize, kSize);
+    second->beginFrame(setup);
+    second->drawQuads(file, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+    second->endFrame();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("16x8"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(GLES2RendererTest, BoardBlendsCutAndReplaceInARenderTarget) {

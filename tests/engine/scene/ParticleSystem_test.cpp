@@ -16,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/render/TestPictures.h"
 
 using namespace engine;
 
@@ -128,6 +129,21 @@ TEST_F(ParticleSystemTest, EmbeddedTexturesDecodeAndBrokenOnesRefuseTheTemplate)
     EXPECT_EQ(ParticleSystem::create(write("cut.plist", particlePlist("").substr(0, 200))), nullptr);
     EXPECT_NE(log_.find("particle: "), std::string::npos) << log_;
     EXPECT_EQ(ParticleSystem::create(dir_ + "/none.plist"), nullptr);
+}
+
+// A few KB of template that unpack to a picture header claiming gigabytes: refused from the
+// header, and once only, however many emitters ask for it.
+TEST_F(ParticleSystemTest, AnEmbeddedImageBombIsRefusedOnceFromItsHeader) {
+    AutoreleasePool::Scope pool;
+    std::string bomb = write("bomb.plist", particlePlist("<key>textureImageData</key><string>" +
+                                                         Base64::encode(gzip(testpics::imageBomb())) + "</string>"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ParticleSystem::create(bomb), nullptr);
+    size_t refusals = 0;
+    for (size_t at = log_.find("larger than allowed"); at != std::string::npos; at = log_.find("larger than allowed", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 1u) << log_;
+    EXPECT_NE(log_.find("20000x20000"), std::string::npos) << log_;
+    EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
 }
 
 TEST_F(ParticleSystemTest, GravityModeFollowsSpeedAndGravity) {

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "tests/engine/render/TestPictures.h"
 
 using namespace engine;
 
@@ -215,6 +216,26 @@ TEST(TextureCacheTest, CorruptAndMissingPicturesGiveNullAndATaggedLine) {
         AutoreleasePool::Scope pool;
         EXPECT_EQ(Sprite::create(dir + "/none.png"), nullptr);
     }
+    // A damaged picture is refused once: asking again neither decodes nor logs it again, until
+    // the cache is cleared (a replaced file then loads).
+    std::vector<uint8_t> bomb = testpics::imageBomb();
+    std::ofstream(dir + "/bomb.png", std::ios::binary).write(reinterpret_cast<const char*>(bomb.data()),
+                                                             static_cast<std::streamsize>(bomb.size()));
+    log.clear();
+    for (int i = 0; i < 3; ++i) {
+        AutoreleasePool::Scope pool;
+        EXPECT_EQ(cache->addImage(dir + "/bomb.png"), nullptr);
+        EXPECT_EQ(Sprite::create(dir + "/bomb.png"), nullptr);
+    }
+    std::string refusal = "texture: " + dir + "/bomb.png: image 20000x20000 is larger than allowed";
+    size_t first = log.find(refusal);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("texture: ", first + 1), std::string::npos) << log;
+    std::ofstream(dir + "/bomb.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                             static_cast<std::streamsize>(png.size()));
+    EXPECT_EQ(cache->addImage(dir + "/bomb.png"), nullptr);
+    cache->removeAllTextures();
+    EXPECT_NE(cache->addImage(dir + "/bomb.png"), nullptr);
     setLogSink(previous);
     TextureCache::destroyInstance();
     Director::destroyInstance();

@@ -56,8 +56,9 @@ TEST_F(BoardInvariants, HoldAfterEverySettledMoveOnEveryLevelKind) {
     std::mt19937 pick(seed);
     std::set<unsigned> kindsSeen;
     int reshuffles = 0;
-    const unsigned levels[] = {0, 4, 8, 16, 44, 60, 99, 150, 199};
-    for (unsigned level : levels) {
+    // A level's kind follows the generator's seed, so the fixed list is topped up below with
+    // the first level of each kind it missed.
+    auto playLevel = [&](unsigned level) {
         for (unsigned round = 0; round < 2; ++round) {
             const uint32_t gameSeed = seed + level * 7 + round;
             SCOPED_TRACE("seed " + std::to_string(seed) + " level " + std::to_string(level) + " game seed " +
@@ -96,8 +97,20 @@ TEST_F(BoardInvariants, HoldAfterEverySettledMoveOnEveryLevelKind) {
             }
             reshuffles += board->reshuffles();
         }
+    };
+    const unsigned levels[] = {0, 4, 8, 16, 44, 60, 99, 150, 199};
+    for (unsigned level : levels) {
+        playLevel(level);
+        if (::testing::Test::HasFatalFailure()) return;
     }
-    EXPECT_EQ(kindsSeen.size(), 5u) << "the levels chosen no longer cover every kind";
+    for (unsigned level = 0; level < 200 && kindsSeen.size() < 5; ++level) {
+        csBoardState::reset();
+        build(level, [](csGD&) {}, seed + level * 7);
+        if (kindsSeen.count(board->levelKind)) continue;
+        playLevel(level);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_EQ(kindsSeen.size(), 5u) << "no level of some kind in 200";
     std::printf("board invariants: %d reshuffles\n", reshuffles);
 }
 

@@ -111,6 +111,7 @@ void sendThroughEngine(const std::string& url, const std::string& body, int time
             ZuHttpReply reply;
             reply.status = r.status;
             reply.body = r.body;
+            reply.complete = r.succeeded;
             done(reply);
         },
         httpOwner().token());
@@ -269,6 +270,12 @@ void zu_manager_send() {
     };
     std::map<std::string, std::string> fields;
     for (const auto& g : getters) fields[g.first] = zu_wchar_to_gbk(g.second());
+    // The program, not where it lives: an installed path names the player's home folder on a
+    // desktop (and an install-specific folder on a phone). Only its last part is sent. '/' never
+    // occurs inside a GBK character, so cutting there splits none.
+    std::string& exe = fields["exe_file"];
+    size_t slash = exe.rfind('/');
+    if (slash != std::string::npos) exe.erase(0, slash + 1);
     fields["zu_major"] = std::to_string(kZuVersionMajor);
     fields["zu_minor"] = std::to_string(kZuVersionMinor);
     zu_http_send_post_gbk(url.c_str(), fields, ZuHttpManager::shared(), &ZuHttpManager::onManagerPostDone, nullptr);
@@ -343,7 +350,15 @@ ZuHttpManager* ZuHttpManager::shared() {
 void ZuHttpManager::destroyShared() { sharedManager().reset(); }
 
 void ZuHttpManager::onHttpPostDone(Post& sender, const ZuHttpReply& response) {
-    ZuReplyMap map = zu_parse_reply(response.body);
+    // Only a whole reply with a 2xx status is read: an error page or a reply cut short says
+    // nothing about the server's settings (a half line could even read as a different number).
+    ZuReplyMap map;
+    if (response.complete && response.status >= 200 && response.status < 300) {
+        map = zu_parse_reply(response.body);
+    } else {
+        ENGINE_LOGW(kTag, "reply %s (HTTP %ld, %zu bytes): not read", response.complete ? "with an error status" : "incomplete",
+                    response.status, response.body.size());
+    }
     __ZULOG2("HTTPDONE");
     double seconds = static_cast<double>(now() - sender.sentAt) / 1e6;
     if (seconds <= 0) seconds = 0.5;

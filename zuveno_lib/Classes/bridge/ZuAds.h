@@ -76,8 +76,9 @@ ZuReplyMap zu_parse_reply(const std::string& body);
 
 // One finished POST as the completion handler sees it.
 struct ZuHttpReply {
-    long status = 0;   // the HTTP code, 0 when no reply came
-    std::string body;  // what came back, also on failure
+    long status = 0;        // the HTTP code, 0 when no reply came
+    std::string body;       // what came back, also on failure
+    bool complete = false;  // the reply arrived whole (not cut short, timed out or over the cap)
     bool tooLarge = false;
 };
 
