@@ -1,7 +1,6 @@
 #include "board/csBoardHarness.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -15,22 +14,10 @@
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/StopSignals.h"
+#include "helpers/hPick.h"
 #include "level/csGD.h"
 
 namespace {
-// An index below n from the bot's generator, drawn the same way by every C++ library (the
-// library's own distributions are free to differ), so that a seed replays the same game in
-// every build.
-size_t drawIndex(std::mt19937_64& rng, size_t n) {
-    const uint64_t span = static_cast<uint64_t>(n);
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    uint64_t v;
-    do {
-        v = rng();
-    } while (v >= limit);
-    return static_cast<size_t>(v % span);
-}
-
 
 constexpr int kStartFrames = 3000;   // frames the first board may take to come to rest
 constexpr int kMoveFrames = 6000;    // frames a move may take to settle (100 s of play)
@@ -209,13 +196,13 @@ int csBoardHarness::play(engine::Application& app, const engine::LaunchOptions& 
             if (!good.empty()) {
                 size_t chosen;
                 if (o.bot == "random") {
-                    chosen = drawIndex(pick, good.size());
+                    chosen = hPickIndex(pick, good.size());
                 } else {
                     const size_t best = *std::max_element(sizes.begin(), sizes.end());
                     std::vector<size_t> ties;
                     for (size_t i = 0; i < sizes.size(); ++i)
                         if (sizes[i] == best) ties.push_back(i);
-                    chosen = ties[drawIndex(pick, ties.size())];
+                    chosen = ties[hPickIndex(pick, ties.size())];
                 }
                 r.a = good[chosen].first;
                 r.b = good[chosen].second;

@@ -12,6 +12,7 @@
 #include "engine/platform/StopSignals.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
+#include "helpers/hPick.h"
 #include "level/csGD.h"
 #include "panels/csOver.h"
 #include "panels/csPlay.h"
@@ -148,14 +149,14 @@ bool chooseMove(csGame& g, csPlayOptions::Bot bot, std::mt19937_64& pick, Move& 
     if (moves.empty()) return false;
     size_t chosen;
     if (bot == csPlayOptions::Bot::Random) {
-        chosen = std::uniform_int_distribution<size_t>(0, moves.size() - 1)(pick);
+        chosen = hPickIndex(pick, moves.size());
     } else {
         const size_t best = bot == csPlayOptions::Bot::Greedy ? *std::max_element(weights.begin(), weights.end())
                                                               : *std::min_element(weights.begin(), weights.end());
         std::vector<size_t> ties;
         for (size_t i = 0; i < weights.size(); ++i)
             if (weights[i] == best) ties.push_back(i);
-        chosen = ties[std::uniform_int_distribution<size_t>(0, ties.size() - 1)(pick)];
+        chosen = ties[hPickIndex(pick, ties.size())];
     }
     out = moves[chosen];
     return true;

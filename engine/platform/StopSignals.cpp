@@ -1,7 +1,9 @@
 #include "engine/platform/StopSignals.h"
 
-#include <SDL.h>
 #include <signal.h>
+#if !defined(__EMSCRIPTEN__)
+#include <SDL.h>  // the web build has no SDL (and node takes the signals itself)
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,7 @@ void installOne(int index) {
 }  // namespace
 
 void StopSignals::install() {
+#if !defined(__EMSCRIPTEN__)
     // SDL puts its handlers only where it finds the default action, and not at all with this hint.
 #ifdef SDL_HINT_NO_SIGNAL_HANDLERS  // the browser's SDL has no signals to hand out
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -2,7 +2,7 @@
 """The web build's programs under node against the desktop build's: the same switches, scripts
 and seeds must give byte-identical scene trees and outputs (launch and its first taps, the
 background and foreground events, every gallery page, the generated levels, boards played by
-the bot).
+the bot, whole levels played through the game's screens).
 
     compare_programs.py --native DIR --web DIR [--node NODE]
 
@@ -53,6 +53,10 @@ for level, bot, moves in ((12, "greedy", 30), (57, "random", 30), (131, "greedy"
     CASES.append(("board %d (%s)" % (level, bot), "berrywick",
                   ["--board", str(level), "--seed", str(level), "--bot", bot, "--moves", str(moves), "--json",
                    "--tree", "{out}/board.json"], None, ["stdout", "board.json"]))
+# Whole levels played through the game's screens by its bot, with the record kept in the store.
+for level, bot in ((5, "greedy"), (40, "greedy"), (123, "random")):
+    CASES.append(("play %d (%s)" % (level, bot), "berrywick",
+                  ["--play", str(level), "--seed", str(level), "--bot", bot, "--json"], None, ["stdout"]))
 
 
 def run(cmd, cwd, env):

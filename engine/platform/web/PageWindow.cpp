@@ -1,6 +1,5 @@
 #include "engine/platform/web/PageWindow.h"
 
-#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

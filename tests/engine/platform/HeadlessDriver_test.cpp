@@ -4,7 +4,13 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/PageWindow.h"
+using PlatformWindow = engine::PageWindow;
+#else
 #include "engine/platform/DesktopWindow.h"
+using PlatformWindow = engine::DesktopWindow;
+#endif
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/render/Texture2D.h"
@@ -38,7 +44,7 @@ TEST(WindowBackend, TheOptionsPickTheHeadlessDriverOrTheWindow) {
     LaunchOptions headless;
     headless.headless = true;
     EXPECT_NE(dynamic_cast<HeadlessDriver*>(createWindowBackend(headless).get()), nullptr);
-    EXPECT_NE(dynamic_cast<DesktopWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlatformWindow*>(createWindowBackend(LaunchOptions{}).get()), nullptr);
 }
 
 // Textures the null renderer would never draw are not decoded: a picture loaded while it runs
@@ -49,7 +55,12 @@ TEST(HeadlessDriverTextures, TheNullRendererReadsOnlyTheSizesOfPictures) {
     struct Case {
         const char* render;
         bool pixels;
-    } cases[] = {{"null", false}, {"offscreen", true}};
+    } cases[] = {
+        {"null", false},
+#if !defined(__EMSCRIPTEN__)
+        {"offscreen", true},  // the web build draws only on a page
+#endif
+    };
     int width = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.render);
