@@ -9,6 +9,8 @@
 #include "level/csGD.h"
 #include "panels/csPlay.h"
 #include "player/shop_lg.h"
+#include "screens/csMap.h"
+#include "shops/shop_prop.h"
 
 void csEndRun() {
     *share_sgd() = csGD();
@@ -16,6 +18,10 @@ void csEndRun() {
     h_permutation<1, 7>::restart();
     h_permutation<0, 9>::restart();
     LASTEP::endRun();
+    csMap::endRun();
+    shop_prop::prop_flags.clear();
+    DATA::m_prop_tag = 0;
+    shop_lg::resetTapClock();
     csBoardState::reset();
     csBoard::setLevel(0);
     csGameLinks::reset();

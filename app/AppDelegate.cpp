@@ -13,6 +13,7 @@
 #include "helpers/hNode.h"
 #include "player/PageData.h"
 #include "player/csZuStepStore.h"
+#include "screens/csEscape.h"
 
 namespace {
 constexpr float kDesignWidth = 768, kDesignHeight = 1280;
@@ -54,6 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     g_last_scene_created_file = nullptr;
     g_last_scene_created_fileline = 0;
     zu_show_version(2, 168);
+    cs_install_escape();
     director->runWithScene(zu_get_launch_scene(firstScreen_));
     hNode::setSound(PageData::shareDatac()->soundOn != 0);
     hNode::PlayBack(kMusic);

@@ -125,6 +125,8 @@ const Switch kSwitches[] = {
      bit(M::Play) | bit(M::PlayLevel), parseBudget},
     {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", false, M::Play, kAnyMode,
      parseSet},
+    {"--mute", nullptr, "start without sound (no sound device is opened)", false, M::Play, kAnyMode,
+     [](GameOptions& o, const std::string&, std::string&) { return o.mute = true; }},
     {"--help", nullptr, "this text", false, M::Play, kAnyMode,
      [](GameOptions& o, const std::string&, std::string&) { return o.help = true; }},
     {"-h", nullptr, nullptr, false, M::Play, kAnyMode,

@@ -27,6 +27,7 @@ struct GameOptions {
     bool boardBotSwitch = false;    // one of --moves, --bot, --json, --shot was given
     // --set KEY=VALUE (repeatable): overrides a game setting of the settings file, in order.
     std::vector<std::pair<std::string, std::string>> settings;
+    bool mute = false;  // --mute: no sound this run (the player's sound switch is left as it is)
     int startLevel = 0;   // --level N (1..200): open the pre-level panel of N first
     int playLevel = 0;    // --play LEVEL (1..200): the level played through its panels by a bot
     std::string record;   // --record FILE: the --play run as a headless script

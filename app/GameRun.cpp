@@ -9,16 +9,21 @@
 #include "board/csBoard.h"
 #include "board/csBoardHarness.h"
 #include "bridge/ZuBridgeSettings.h"
-#include "csInterim.h"
+#include "engine/base/Log.h"
 #include "engine/core/Shutdown.h"
+#include "engine/io/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/MemoryKeyValueStore.h"
+#include "engine/io/SilentAudioBackend.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowBackend.h"
 #include "game/csGameLinks.h"
 #include "game/csPlayHarness.h"
+#include "screens/csMain.h"
+#include "screens/csPictureWarmer.h"
+#include "screens/csScreenLinks.h"
 
 namespace {
 // What every run sets up before the application starts.
@@ -30,6 +35,10 @@ void prepareRun(const engine::LaunchOptions& launch, const GameOptions& game) {
     if (launch.hasSeed) zu_rand_fix_seed(launch.seed);
     zu_bridge_settings_set_overrides(game.settings);
     csGameLinks::share().budget = static_cast<unsigned>(game.budget);
+    if (game.mute) {
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+        ENGINE_LOGI("audio", "sound off for this run (--mute)");
+    }
 }
 
 // Without the game's sheets every screen would come up empty: such a start is refused, and the
@@ -47,13 +56,25 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     const bool board = game.mode == GameOptions::Mode::Board;
     engine::LaunchOptions launch = options;
     if (board) launch.headless = game.boardHeadless(options);
+    // A player at a window wants a quiet terminal: warnings and errors only, unless asked
+    // otherwise. Headless runs are tools and say what they do.
+    const engine::LogLevel level = engine::logLevel();
+    if (!launch.headless && !engine::logLevelFromEnvironment()) engine::setLogLevel(engine::LogLevel::Warn);
     prepareRun(launch, game);
-    if (!resourcesPresent(err)) return 2;
+    if (!resourcesPresent(err)) {
+        engine::setLogLevel(level);
+        return 2;
+    }
     if (board) csBoardHarness::prepare(game.boardLevel);
 
+    // The first screen's sheet decodes while the window and its GL context come up.
+    const bool menuFirst = !board && game.startLevel <= 0;
+    if (menuFirst) csPictureWarmer::start({"menu.png"});
     int code;
     {
-        ZuScene* (*first)() = board ? &csBoard::__scene1 : &csInterim::__scene1;
+        // The game's way back goes to the level map, not to the harnesses' stand-in.
+        if (menuFirst) cs_link_screens();
+        ZuScene* (*first)() = board ? &csBoard::__scene1 : &csMain::__scene1;
         if (!board && game.startLevel > 0) {
             csPlayHarness::prepareLevelStart(game.startLevel);
             first = csGameLinks::share().mapScene;
@@ -72,6 +93,7 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
         // The framework's exit hooks first (they save the records), then the engine's services.
         engine::shutdown();
     }
+    engine::setLogLevel(level);
     return code;
 }
 

@@ -22,13 +22,13 @@
 #include "level/csGD.h"
 #include "player/PageData.h"
 #include "player/shop_lg.h"
+#include "screens/csPause.h"
 #include "shops/shop_prop.h"
 #include "bridge/ZuAds.h"
 
 using engine::Vec2;
 
 namespace {
-constexpr const char* kTag = "board";
 constexpr float kSwapTime = 0.12f;
 constexpr float kBounceBackTime = 0.09f;
 constexpr int kBoardTextureTag = 402;
@@ -361,7 +361,7 @@ void csMover::game_uprop(float) {
 
 void csMover::call_pause(ZuMenu*) {
     hNode::playSound();
-    ENGINE_LOGI(kTag, "call_pause: the pause screen is not built yet; play goes on");
+    csPause::create();
 }
 
 void csMover::call_shop_prop(int mode, int prop) { shop_prop::open(static_cast<unsigned>(mode + 1) * 4096u, prop); }

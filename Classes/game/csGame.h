@@ -66,7 +66,7 @@ public:
     void game_rpc2() override;
     void call_shop_prop(int mode, int prop) override;
     void call_pause(ZuMenu* button) override;
-    void keyBackClicked();
+    void keyBackClicked() override;
 
     // The HUD update, every 0.1 s.
     void upNum(float dt);

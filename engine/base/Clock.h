@@ -14,6 +14,8 @@ public:
     // Installs a replacement (empty restores the system clock).
     static void setSource(std::function<int64_t()> source);
     static int64_t systemMicros();
+    // Milliseconds since the program started (since the engine was loaded, which is at once).
+    static double sinceStartMillis();
 };
 
 }  // namespace engine

@@ -41,6 +41,11 @@ LogSink setLogSink(LogSink sink) {
 }
 
 void setLogLevel(LogLevel level) { g_level = level; }
+LogLevel logLevel() { return g_level; }
+bool logLevelFromEnvironment() {
+    const char* env = std::getenv("BERRYWICK_LOG");
+    return env && *env;
+}
 
 void logMessage(LogLevel level, const char* tag, const char* fmt, ...) {
     if (level < g_level) return;

@@ -19,6 +19,9 @@ void logMessage(LogLevel level, const char* tag, const char* fmt, ...)
     ;
 // Lines below this level are dropped (default Info; BERRYWICK_LOG=debug lowers it).
 void setLogLevel(LogLevel level);
+LogLevel logLevel();
+// Whether the level was chosen through BERRYWICK_LOG (a program then leaves it alone).
+bool logLevelFromEnvironment();
 const char* logLevelName(LogLevel level);
 
 }  // namespace engine

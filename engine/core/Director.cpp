@@ -197,7 +197,16 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::framePool().drain();
 }
 
+void Director::setRetainedDrawing(bool on) {
+    retained_ = on;
+    retainedStarted_ = false;
+    haveLastFrame_ = false;
+    if (on && !recorder_) recorder_ = std::make_unique<FrameRecorder>();
+}
+
 void Director::drawScene() {
+    drewLastFrame_ = false;
+    lastPasses_ = 0;
     if (!renderer_ || !drawing_) return;
     FrameSetup setup;
     Rect vp = view_.getViewportRect();
@@ -208,9 +217,58 @@ void Director::drawScene() {
     setup.designSize = view_.getDesignResolutionSize();
     setup.frameSize = view_.getFrameSize();
     setup.clearColor = clearColor_;
-    renderer_->beginFrame(setup);
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity(), false);
-    renderer_->endFrame();
+    auto drawAll = [&] {
+        renderer_->beginFrame(setup);
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity(), false);
+        renderer_->endFrame();
+    };
+    if (!retained_ || !renderer_->supportsRetainedFrames() || !retainedStarted_) {
+        // The very first frame goes straight to the screen: the kept copy and the copying
+        // cost a little more the first time, and the start of the program waits for this one.
+        if (retained_) retainedStarted_ = true;
+        drawAll();
+        drewLastFrame_ = true;
+        return;
+    }
+
+    // What this frame would draw, against what the kept frame shows.
+    recorder_->beginFrame(setup);
+    if (runningScene_) runningScene_->visit(*recorder_, AffineTransform::identity(), false);
+    FrameRecorder::Frame now = recorder_->take();
+    const bool kept = renderer_->beginRetained(setup);
+    std::vector<Rect> changed;
+    bool partial = kept && haveLastFrame_ && lastRenderer_ == renderer_ &&
+                   renderer_->renderTargetPushes() == lastTargetPushes_ &&
+                   FrameRecorder::changes(lastFrame_, now, changed);
+    std::vector<Rect> clips;
+    if (partial) {
+        if (changed.empty()) {
+            lastFrame_ = std::move(now);
+            return;  // nothing moved: nothing to draw or show
+        }
+        clips = damageInPixels(changed, setup, 2.0f, 4);
+        float area = 0;
+        for (const Rect& r : clips) area += r.size.width * r.size.height;
+        // Mostly changed: one whole pass costs less than several clipped ones.
+        if (area > 0.6f * setup.frameSize.width * setup.frameSize.height) partial = false;
+    }
+    if (partial) {
+        lastPasses_ = clips.size();
+        for (const Rect& clip : clips) {
+            renderer_->setFrameClip(&clip);
+            drawAll();
+        }
+        renderer_->setFrameClip(nullptr);
+    } else {
+        renderer_->setFrameClip(nullptr);
+        drawAll();
+    }
+    renderer_->presentRetained();
+    lastFrame_ = std::move(now);
+    haveLastFrame_ = true;
+    lastRenderer_ = renderer_;
+    lastTargetPushes_ = renderer_->renderTargetPushes();
+    drewLastFrame_ = true;
 }
 
 void Director::purge() {

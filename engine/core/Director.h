@@ -13,6 +13,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/core/Keypad.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/core/View.h"
 
 namespace engine {
@@ -69,6 +70,17 @@ public:
     // Draws the running scene once with the renderer, without advancing time (captures,
     // redraws while paused). Nothing without a renderer.
     void drawScene();
+    // Retained drawing, for a window that shows every frame it is given: with a renderer that
+    // keeps its last frame, a frame is drawn again only where it changed, and not at all when
+    // nothing changed (drewLastFrame() is false then, and the window has nothing new to show).
+    // Off by default: every frame is drawn whole.
+    void setRetainedDrawing(bool on);
+    bool isRetainedDrawing() const { return retained_; }
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // How many clipped passes the last drawn frame took (0: it was drawn whole).
+    size_t lastFramePasses() const { return lastPasses_; }
+    // The next frame is drawn whole (the window's picture was lost or damaged).
+    void invalidateFrame() { haveLastFrame_ = false; }
 
     // --- services ------------------------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_; }
@@ -108,6 +120,15 @@ private:
     KeypadDispatcher keypad_;
     View view_;
     Renderer* renderer_ = nullptr;
+    bool retained_ = false;
+    bool retainedStarted_ = false;
+    size_t lastPasses_ = 0;
+    bool drewLastFrame_ = false;
+    bool haveLastFrame_ = false;
+    uint64_t lastTargetPushes_ = 0;
+    const Renderer* lastRenderer_ = nullptr;
+    std::unique_ptr<FrameRecorder> recorder_;
+    FrameRecorder::Frame lastFrame_;
 
     std::vector<Scene*> scenes_;  // retained
     Scene* runningScene_ = nullptr;  // retained

@@ -28,4 +28,13 @@ void KeypadDispatcher::dispatchMenu() {
     dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
 }
 
+void KeypadDispatcher::dispatchEscape() {
+    if (!escape_) {
+        dispatchBack();
+        return;
+    }
+    std::function<void()> handler = escape_;  // it may replace itself
+    handler();
+}
+
 }  // namespace engine

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 
@@ -17,27 +21,56 @@ constexpr int kChannels = 16;
 constexpr int kMaxChannels = 64;
 
 int toMixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+// The sound libraries below the mixer (ALSA, JACK...) print their own complaints to stderr
+// while they look for a device; on a machine without one that is a screenful. What matters
+// comes back through Mix_GetError and is logged once by the caller, so their stderr goes to
+// /dev/null while the device opens. Only the main thread opens audio, at start-up.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() { close(); }
 
 bool SdlMixerAudioBackend::open(std::string& error) {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
+    std::string decoders;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+        int got = Mix_Init(wanted);
+        if ((got & wanted) != wanted) decoders = Mix_GetError();
+        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+            error = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
-    const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-    int got = Mix_Init(wanted);
-    if ((got & wanted) != wanted) {
-        ENGINE_LOGW(kTag, "some decoders are missing (%s); WAV still plays", Mix_GetError());
-    }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-        error = Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    if (!decoders.empty()) ENGINE_LOGW(kTag, "some decoders are missing (%s); WAV still plays", decoders.c_str());
     int channels = Mix_AllocateChannels(kChannels);
     channelIds_.assign(static_cast<size_t>(channels), 0);
     Mix_Volume(-1, effectsVolume_);

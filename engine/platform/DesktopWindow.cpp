@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/MessageBox.h"
 #include "engine/platform/FrameFit.h"
 #include "engine/render/GLES2Renderer.h"
@@ -24,6 +28,8 @@ struct DesktopWindow::Impl {
     bool mouseDown = false;
     bool sdlStarted = false;
     bool ownsMessageBoxes = false;
+    Placement normal;        // the last place and size while neither maximised nor minimised
+    bool haveNormal = false;
     FrameFit fit;  // where the picture sits in the drawable (pixels, top left)
 };
 
@@ -52,6 +58,83 @@ void DesktopWindow::initialSize(int screenWidth, int screenHeight, int& width, i
     height = std::max(height, 200);
 }
 
+std::string DesktopWindow::placementFile() { return FileUtils::getInstance()->getWritablePath() + "window.ini"; }
+
+bool DesktopWindow::readPlacement(const std::string& path, Placement& out) {
+    std::ifstream f(path);
+    if (!f) return false;
+    Placement p;
+    int seen = 0;
+    std::string line;
+    while (std::getline(f, line)) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq);
+        long long v = 0;
+        if (!parseIntStrict(line.substr(eq + 1), v) || v < -100000 || v > 100000) return false;
+        int value = static_cast<int>(v);
+        if (key == "x") p.x = value, seen |= 1;
+        else if (key == "y") p.y = value, seen |= 2;
+        else if (key == "width") p.width = value, seen |= 4;
+        else if (key == "height") p.height = value, seen |= 8;
+        else if (key == "maximised") p.maximised = value != 0;
+    }
+    if (seen != 15 || p.width <= 0 || p.height <= 0) return false;
+    out = p;
+    return true;
+}
+
+bool DesktopWindow::writePlacement(const std::string& path, const Placement& p) {
+    std::ostringstream text;
+    text << "x=" << p.x << "\ny=" << p.y << "\nwidth=" << p.width << "\nheight=" << p.height
+         << "\nmaximised=" << (p.maximised ? 1 : 0) << "\n";
+    // Written aside and renamed, so that a crash while writing leaves the last good file.
+    const std::string temp = path + ".new";
+    {
+        std::ofstream f(temp, std::ios::trunc);
+        if (!(f << text.str())) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+namespace {
+// A saved placement fits when its middle lies on a display connected now; its size is cut to
+// that display's usable area.
+bool fitToDisplays(DesktopWindow::Placement& p) {
+    const int cx = p.x + p.width / 2, cy = p.y + p.height / 2;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0) continue;
+        if (cx < r.x || cx >= r.x + r.w || cy < r.y || cy >= r.y + r.h) continue;
+        p.width = std::max(120, std::min(p.width, r.w));
+        p.height = std::max(200, std::min(p.height, r.h));
+        p.x = std::max(r.x, std::min(p.x, r.x + r.w - p.width));
+        p.y = std::max(r.y, std::min(p.y, r.y + r.h - p.height));
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void DesktopWindow::notePlacement() {
+    if (!impl_->window) return;
+    Uint32 flags = SDL_GetWindowFlags(impl_->window);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN)) return;
+    SDL_GetWindowPosition(impl_->window, &impl_->normal.x, &impl_->normal.y);
+    SDL_GetWindowSize(impl_->window, &impl_->normal.width, &impl_->normal.height);
+    impl_->haveNormal = impl_->normal.width > 0 && impl_->normal.height > 0;
+}
+
+void DesktopWindow::savePlacement() {
+    if (!impl_->window) return;
+    notePlacement();
+    if (!impl_->haveNormal) return;
+    Placement p = impl_->normal;
+    p.maximised = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MAXIMIZED) != 0;
+    const std::string path = placementFile();
+    if (!writePlacement(path, p)) ENGINE_LOGW("window", "cannot keep the window's place in %s", path.c_str());
+}
+
 bool DesktopWindow::open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -75,12 +158,23 @@ bool DesktopWindow::open(const char* title, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     int w = options_.windowWidth, h = options_.windowHeight;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    bool maximise = false;
     if (w <= 0 || h <= 0) {
-        SDL_Rect usable{0, 0, 768, 1280};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 1400};
-        initialSize(usable.w, usable.h, w, h);
+        Placement last;
+        if (readPlacement(placementFile(), last) && fitToDisplays(last)) {
+            x = last.x;
+            y = last.y;
+            w = last.width;
+            h = last.height;
+            maximise = last.maximised;
+        } else {
+            SDL_Rect usable{0, 0, 768, 1280};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 1400};
+            initialSize(usable.w, usable.h, w, h);
+        }
     }
-    impl_->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    impl_->window = SDL_CreateWindow(title ? title : "", x, y, w, h,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -92,6 +186,8 @@ bool DesktopWindow::open(const char* title, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    notePlacement();
+    if (maximise) SDL_MaximizeWindow(impl_->window);
     // Vsync when the driver offers it; the loop paces itself otherwise.
     if (SDL_GL_SetSwapInterval(1) != 0) ENGINE_LOGI("window", "no vsync: %s", SDL_GetError());
     std::string glError;
@@ -102,6 +198,8 @@ bool DesktopWindow::open(const char* title, std::string& error) {
     }
     syncFrameSize();
     Director::getInstance()->setRenderer(impl_->renderer.get());
+    // A screen where nothing moves costs nothing to show: only what changed is drawn again.
+    Director::getInstance()->setRetainedDrawing(true);
     MessageBox::setBackend(std::make_unique<SdlMessageBoxBackend>());
     impl_->ownsMessageBoxes = true;
     return true;
@@ -111,8 +209,12 @@ void DesktopWindow::close() {
     if (impl_->ownsMessageBoxes) MessageBox::setBackend(nullptr);
     impl_->ownsMessageBoxes = false;
     Director* d = Director::getInstance();
-    if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) d->setRenderer(nullptr);
+    if (impl_->renderer && d->getRenderer() == impl_->renderer.get()) {
+        d->setRenderer(nullptr);
+        d->setRetainedDrawing(false);
+    }
     impl_->renderer.reset();
+    savePlacement();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     impl_->context = nullptr;
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -151,7 +253,11 @@ void DesktopWindow::pumpEvents(Application& app) {
             case SDL_QUIT: impl_->quit = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        syncFrameSize();
+                        notePlacement();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED: notePlacement(); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         if (!impl_->minimised) {
@@ -164,6 +270,8 @@ void DesktopWindow::pumpEvents(Application& app) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
+                        // The window system may have lost the picture: show it again in full.
+                        Director::getInstance()->invalidateFrame();
                         if (impl_->minimised && !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED)) {
                             impl_->minimised = false;
                             app.applicationWillEnterForeground();
@@ -217,7 +325,9 @@ void DesktopWindow::pumpEvents(Application& app) {
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    Director::getInstance()->getKeypadDispatcher()->dispatchEscape();
+                } else if (e.key.keysym.sym == SDLK_AC_BACK) {
                     Director::getInstance()->getKeypadDispatcher()->dispatchBack();
                 } else if (e.key.keysym.sym == SDLK_MENU) {
                     Director::getInstance()->getKeypadDispatcher()->dispatchMenu();
@@ -282,7 +392,11 @@ int DesktopWindow::run(Application& app) {
         last = now;
         // A long stall (a debugger, a dragged window) must not fling everything forward.
         d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
-        SDL_GL_SwapWindow(impl_->window);
+        // A frame where nothing changed leaves the picture on screen as it is.
+        if (d->drewLastFrame()) SDL_GL_SwapWindow(impl_->window);
+        if (frames == 0) {
+            ENGINE_LOGD("startup", "first frame shown %.0f ms after the program started", Clock::sinceStartMillis());
+        }
         ++frames;
         // The director's statistics switch shows the frame rate in the title, once a second.
         ++statsFrames;

@@ -11,8 +11,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/platform/FrameFit.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/render/GLES2Renderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -49,6 +51,18 @@ bool HeadlessDriver::setUp(std::string& error) {
     const int64_t start = Clock::systemMicros();
     Clock::setSource([this, start] { return start + static_cast<int64_t>(frameCount_) * kFrameMicros; });
     return true;
+}
+
+void HeadlessDriver::fitPicture() {
+    // The design size is known once the application has launched: the picture goes where a
+    // window of this size would put it (FrameFit.h), bars and all.
+    View* view = Director::getInstance()->getOpenGLView();
+    const Size design = view->getDesignResolutionSize();
+    const int w = options_.windowWidth > 0 ? options_.windowWidth : 768;
+    const int h = options_.windowHeight > 0 ? options_.windowHeight : 1280;
+    FrameFit fit = fitFrame(w, h, design.width, design.height);
+    if (auto* gl = dynamic_cast<GLES2Renderer*>(renderer_.get())) gl->setFrameOrigin(fit.x, h - fit.y - fit.height);
+    view->setFrameSize(Size(static_cast<float>(fit.width), static_cast<float>(fit.height)));
 }
 
 void HeadlessDriver::frame() {
@@ -137,6 +151,14 @@ int HeadlessDriver::execute(const ScriptStep& s, std::string& error) {
             }
             frame();
             return 0;
+        case ScriptStep::Kind::Escape:
+            Director::getInstance()->getKeypadDispatcher()->dispatchEscape();
+            frame();
+            return 0;
+        case ScriptStep::Kind::Back:
+            Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+            frame();
+            return 0;
         case ScriptStep::Kind::ExpectScene: {
             Scene* running = Director::getInstance()->getRunningScene();
             std::string name = running ? running->getName() : std::string("(none)");
@@ -217,8 +239,10 @@ int HeadlessDriver::run(Application& app) {
         std::fprintf(stderr, "%s: the application did not start\n", options_.programName.c_str());
         return 2;
     }
+    fitPicture();
     // The first frame brings the first scene in.
     frame();
+    ENGINE_LOGD("startup", "first frame drawn %.0f ms after the program started", Clock::sinceStartMillis());
     for (const ScriptStep& s : steps) {
         if (stopping()) break;
         int code = execute(s, error);

@@ -34,6 +34,8 @@ public:
     // Building blocks (also for tests that drive the loop themselves).
     bool setUp(std::string& error);
     void frame();
+    // Fits the picture into the run's window size for the design the application set.
+    void fitPicture();
     void frames(int n);
     void touchDown(float x, float y);
     void touchMove(float x, float y);

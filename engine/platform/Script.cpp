@@ -88,6 +88,9 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         } else if (cmd == "background" || cmd == "foreground") {
             if (w.size() != 1) return fail(cmd + " takes no argument");
             s.kind = cmd == "background" ? ScriptStep::Kind::Background : ScriptStep::Kind::Foreground;
+        } else if (cmd == "escape" || cmd == "back") {
+            if (w.size() != 1) return fail(cmd + " takes no argument");
+            s.kind = cmd == "escape" ? ScriptStep::Kind::Escape : ScriptStep::Kind::Back;
         } else {
             return fail("unknown step '" + cmd + "'");
         }

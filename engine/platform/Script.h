@@ -7,6 +7,7 @@
 //   tree FILE.json               write the scene tree
 //   expect-scene NAME            fail unless the running scene has that name
 //   background / foreground      the app goes to the background / comes back
+//   escape / back                the desktop's Escape key / the phone's back key
 // Points lie within +/-kScriptMaxCoordinate design units and times within 0..kScriptMaxSeconds
 // (one day of play); anything beyond is refused rather than wrapped into nonsense.
 #include <string>
@@ -18,7 +19,7 @@ constexpr float kScriptMaxCoordinate = 100000.0f;
 constexpr float kScriptMaxSeconds = 86400.0f;
 
 struct ScriptStep {
-    enum class Kind { Tap, Drag, Wait, Shot, Tree, ExpectScene, Background, Foreground };
+    enum class Kind { Tap, Drag, Wait, Shot, Tree, ExpectScene, Background, Foreground, Escape, Back };
     Kind kind;
     int line;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0, seconds = 0;

@@ -37,7 +37,9 @@ void installOne(int index) {
 
 void StopSignals::install() {
     // SDL puts its handlers only where it finds the default action, and not at all with this hint.
+#ifdef SDL_HINT_NO_SIGNAL_HANDLERS  // the browser's SDL has no signals to hand out
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#endif
     g_caught = 0;
     if (g_installed) return;
     for (int i = 0; i < kCount; ++i) {

@@ -159,6 +159,8 @@ bool GLES2Renderer::init(std::string& error) {
 GLES2Renderer::~GLES2Renderer() { releaseGl(); }
 
 void GLES2Renderer::releaseGl() {
+    safeRelease(canvas_);
+    canvas_ = nullptr;
     for (size_t i = 1; i < targets_.size(); ++i) safeRelease(targets_[i].texture);
     targets_.resize(1);
     dropFences();
@@ -276,9 +278,88 @@ void GLES2Renderer::releaseGpuState(const Texture2D::GpuState& state) {
 
 void GLES2Renderer::setDefaultFramebuffer(uint32_t fbo, int width, int height) {
     Target& t = targets_.front();
-    t.fbo = fbo;
+    outputFbo_ = fbo;
+    // While frames are retained, frames draw into the canvas (remade at the next beginRetained
+    // when the size changed).
+    if (!canvas_) t.fbo = fbo;
     t.width = width;
     t.height = height;
+}
+
+bool GLES2Renderer::beginRetained(const FrameSetup&) {
+    if (gActiveRendererId != id_) makeActive();
+    flush();
+    Target& t = targets_.front();
+    if (t.width <= 0 || t.height <= 0) return false;
+    bool kept = canvas_ && canvas_->getPixelsWide() == t.width && canvas_->getPixelsHigh() == t.height &&
+                canvas_->gpu().owner == id_ && canvas_->gpu().framebuffer;
+    if (!kept) {
+        safeRelease(canvas_);
+        canvas_ = Texture2D::createRenderTarget(t.width, t.height, PixelFormat::RGBA8888);
+        if (!canvas_) return false;
+        canvas_->retain();
+        canvas_->setAliasTexParameters();  // copied pixel for pixel: no filtering to pay for
+        if (!ensureFramebuffer(canvas_)) {
+            safeRelease(canvas_);
+            canvas_ = nullptr;
+            t.fbo = outputFbo_;
+            return false;
+        }
+    }
+    t.fbo = canvas_->gpu().framebuffer;
+    if (targets_.size() == 1) applyTarget();
+    return kept;
+}
+
+void GLES2Renderer::setFrameClip(const Rect* pixels) {
+    flush();
+    hasClip_ = pixels != nullptr;
+    if (pixels) {
+        // In the frame's pixels, which start at the frame origin in the target.
+        clipX_ = static_cast<int>(std::floor(pixels->minX())) + frameOriginX_;
+        clipY_ = static_cast<int>(std::floor(pixels->minY())) + frameOriginY_;
+        clipW_ = std::max(0, static_cast<int>(std::ceil(pixels->maxX())) + frameOriginX_ - clipX_);
+        clipH_ = std::max(0, static_cast<int>(std::ceil(pixels->maxY())) + frameOriginY_ - clipY_);
+    }
+    if (targets_.size() == 1) applyScissor();
+}
+
+void GLES2Renderer::presentRetained() {
+    if (!canvas_) return;
+    flush();
+    Target& t = targets_.front();
+    const uint32_t canvasFbo = t.fbo;
+    const int vpX = t.vpX, vpY = t.vpY, vpW = t.vpW, vpH = t.vpH;
+    const float dw = t.designW, dh = t.designH;
+    const bool clip = hasClip_;
+    std::vector<Rect> scissors;
+    scissors.swap(t.scissors);
+    // One opaque quad over the whole output, in its pixels.
+    t.fbo = outputFbo_;
+    t.vpX = t.vpY = 0;
+    t.vpW = t.width;
+    t.vpH = t.height;
+    t.designW = static_cast<float>(t.width);
+    t.designH = static_cast<float>(t.height);
+    hasClip_ = false;
+    applyTarget();
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    const Color4B white(255, 255, 255, 255);
+    const Vertex quad[4] = {{Vec2(0, 0), white, 0, 0}, {Vec2(w, 0), white, 1, 0}, {Vec2(0, h), white, 0, 1},
+                            {Vec2(w, h), white, 1, 1}};
+    drawQuads(canvas_, quad, 1, BlendFunc::kDisable, ProgramKind::PositionTextureColor, nullptr);
+    flush();
+    // Back to the canvas for what follows (read-backs, render targets, the next frame).
+    t.fbo = canvasFbo;
+    t.vpX = vpX;
+    t.vpY = vpY;
+    t.vpW = vpW;
+    t.vpH = vpH;
+    t.designW = dw;
+    t.designH = dh;
+    t.scissors.swap(scissors);
+    hasClip_ = clip;
+    applyTarget();
 }
 
 void GLES2Renderer::setFrameOrigin(int x, int y) {
@@ -308,9 +389,15 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     t.scissors.clear();
     drawCalls_ = 0;
     applyTarget();
-    glDisable(GL_SCISSOR_TEST);
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
+    if (hasClip_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clipX_, clipY_, clipW_, clipH_);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glClear(GL_COLOR_BUFFER_BIT);
+    applyScissor();
 }
 
 void GLES2Renderer::endFrame() {
@@ -338,17 +425,27 @@ void GLES2Renderer::applyTarget() {
 
 void GLES2Renderer::applyScissor() {
     const Target& t = targets_.back();
-    if (t.scissors.empty()) {
+    // The frame clip bounds everything drawn into the frame itself, not into render targets.
+    const bool clip = hasClip_ && targets_.size() == 1;
+    if (t.scissors.empty() && !clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& r = t.scissors.back();
-    const float sx = static_cast<float>(t.vpW) / t.designW, sy = static_cast<float>(t.vpH) / t.designH;
-    // Pixel edges rounded outwards-in so that abutting rectangles neither overlap nor gap.
-    int x0 = static_cast<int>(std::lround(static_cast<float>(t.vpX) + r.minX() * sx));
-    int y0 = static_cast<int>(std::lround(static_cast<float>(t.vpY) + r.minY() * sy));
-    int x1 = static_cast<int>(std::lround(static_cast<float>(t.vpX) + r.maxX() * sx));
-    int y1 = static_cast<int>(std::lround(static_cast<float>(t.vpY) + r.maxY() * sy));
+    int x0 = clipX_, y0 = clipY_, x1 = clipX_ + clipW_, y1 = clipY_ + clipH_;
+    if (!t.scissors.empty()) {
+        const Rect& r = t.scissors.back();
+        const float sx = static_cast<float>(t.vpW) / t.designW, sy = static_cast<float>(t.vpH) / t.designH;
+        // Pixel edges rounded outwards-in so that abutting rectangles neither overlap nor gap.
+        int a0 = static_cast<int>(std::lround(static_cast<float>(t.vpX) + r.minX() * sx));
+        int b0 = static_cast<int>(std::lround(static_cast<float>(t.vpY) + r.minY() * sy));
+        int a1 = static_cast<int>(std::lround(static_cast<float>(t.vpX) + r.maxX() * sx));
+        int b1 = static_cast<int>(std::lround(static_cast<float>(t.vpY) + r.maxY() * sy));
+        if (clip) {
+            x0 = std::max(x0, a0), y0 = std::max(y0, b0), x1 = std::min(x1, a1), y1 = std::min(y1, b1);
+        } else {
+            x0 = a0, y0 = b0, x1 = a1, y1 = b1;
+        }
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
@@ -416,6 +513,7 @@ bool GLES2Renderer::pushRenderTarget(Texture2D* target) {
     if (gActiveRendererId != id_) makeActive();
     flush();
     if (!ensureFramebuffer(target)) return false;
+    ++targetPushes_;
     Target t;
     t.fbo = target->gpu().framebuffer;
     t.width = t.vpW = target->getPixelsWide();

@@ -57,6 +57,15 @@ public:
     // Makes this renderer the one whose context is current (after a context switch).
     void makeActive();
 
+    // Retained frames: the frame lives in a canvas texture of the frame's size; present copies
+    // it to the framebuffer given by setDefaultFramebuffer. read-backs of the frame read the
+    // canvas. Switched on by the first beginRetained.
+    bool supportsRetainedFrames() const override { return true; }
+    bool beginRetained(const FrameSetup& setup) override;
+    void setFrameClip(const Rect* pixels) override;
+    void presentRetained() override;
+    uint64_t renderTargetPushes() const override { return targetPushes_; }
+
 protected:
     GLES2Renderer();
     bool init(std::string& error);
@@ -113,6 +122,12 @@ private:
     uint32_t lastGlTexture_ = 0;
     BlendFunc lastBlend_{0xffffffffu, 0xffffffffu};
     bool projectionDirty_[3] = {true, true, true};
+    // Retained frames.
+    Texture2D* canvas_ = nullptr;  // retained
+    uint32_t outputFbo_ = 0;       // where present() copies the canvas
+    bool hasClip_ = false;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+    uint64_t targetPushes_ = 0;
 };
 
 }  // namespace engine

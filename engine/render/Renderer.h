@@ -93,6 +93,20 @@ public:
     // The current target's pixels as 8-bit RGBA, top row first. False for back ends that keep
     // no pixels.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+
+    // Retained frames, for back ends that can keep the last frame and redraw parts of it (the
+    // director decides what changed). beginRetained switches a back end to drawing into its
+    // own copy of the frame and says whether that copy still holds the last frame (false after
+    // it was made or resized: draw all of it then). setFrameClip limits the next frames'
+    // drawing and clearing to one rectangle in frame pixels (GL convention, bottom-left
+    // origin); null lifts it. presentRetained shows the copy on the real target.
+    virtual bool supportsRetainedFrames() const { return false; }
+    virtual bool beginRetained(const FrameSetup&) { return false; }
+    virtual void setFrameClip(const Rect*) {}
+    virtual void presentRetained() {}
+    // Counts the render targets pushed so far: drawing into one changes what the frame shows
+    // without the frame's own draws changing.
+    virtual uint64_t renderTargetPushes() const { return 0; }
 };
 
 }  // namespace engine

@@ -153,8 +153,13 @@ bool Texture2D::initWithImage(const Image& image, PixelFormat format, bool premu
     format_ = format;
     premultiplied_ = premultiply;
     data_ = convertRgba(image, format, premultiply);
-    ++version_;
+    version_ = nextVersion();
     return true;
+}
+
+uint32_t Texture2D::nextVersion() {
+    static uint32_t last = 0;  // main thread: textures are made and changed there
+    return ++last;
 }
 
 bool Texture2D::updateWithImage(const Image& image, bool premultiply) {

@@ -57,7 +57,8 @@ public:
     // textures, and a texture read from a file once a renderer holds its pixels.
     const std::vector<uint8_t>& data() const { return data_; }
     bool hasPixelsInMemory() const { return !data_.empty(); }
-    // Bumped whenever the pixels change.
+    // Changes whenever the pixels change; no two textures of a process share a version, so a
+    // texture made where another was freed is told apart from it.
     uint32_t version() const { return version_; }
     // Frees the pixels kept here, keeping the size and format: for a process that draws with
     // the null renderer only (a simulator's copies share less memory that way). A renderer
@@ -79,8 +80,8 @@ public:
     void pixelsUploaded() const;
 
     // Linear filtering (the default) or nearest-neighbour.
-    void setAntiAliasTexParameters() { linear_ = true; }
-    void setAliasTexParameters() { linear_ = false; }
+    void setAntiAliasTexParameters() { linear_ = true; version_ = nextVersion(); }
+    void setAliasTexParameters() { linear_ = false; version_ = nextVersion(); }
     bool isLinearFiltered() const { return linear_; }
 
     // The format textures loaded from files get (the game sets RGBA4444 at launch).
@@ -107,7 +108,8 @@ private:
     bool premultiplied_ = false;
     bool renderTarget_ = false;
     bool linear_ = true;
-    uint32_t version_ = 1;
+    uint32_t version_ = nextVersion();
+    static uint32_t nextVersion();
     mutable std::vector<uint8_t> data_;  // dropped and read again behind a const interface
     std::string sourceFile_;
     mutable GpuState gpu_;

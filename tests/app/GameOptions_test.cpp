@@ -36,6 +36,9 @@ TEST(GameOptions, ReadsTheGameSwitchesTheEngineHandedOn) {
     GameOptions plain;
     ASSERT_TRUE(GameOptions::parse({}, plain, error));
     EXPECT_EQ(plain.mode, GameOptions::Mode::Play);
+    EXPECT_FALSE(plain.mute);
+    ASSERT_TRUE(GameOptions::parse({"--mute"}, plain, error));
+    EXPECT_TRUE(plain.mute);
     ASSERT_TRUE(GameOptions::parse({"--levels", "7"}, plain, error));
     EXPECT_EQ(plain.levelsFirst, 7);
     EXPECT_EQ(plain.levelsLast, 7);
@@ -137,7 +140,7 @@ TEST(GameOptions, BoardSwitchesAndWhenTheBotPlaysHeadless) {
 
 TEST(GameOptions, UsageListsEverySwitch) {
     std::string usage = GameOptions::usage();
-    for (const char* s : {"--levels FIRST-LAST", "--json", "--set KEY=VALUE", "--help", "--board LEVEL", "--moves K",
+    for (const char* s : {"--levels FIRST-LAST", "--json", "--set KEY=VALUE", "--mute", "--help", "--board LEVEL", "--moves K",
                           "--bot random|greedy", "--shot FILE.png", "--play LEVEL", "--record FILE", "--level N",
                           "--budget N"})
         EXPECT_NE(usage.find(s), std::string::npos) << s;

@@ -87,10 +87,25 @@ TEST(GameRun, TwoWholeRunsInOneProcessBehaveTheSame) {
         o.treePath = dir.file("tree.json");
         ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
         tree = slurp(o.treePath);
-        ASSERT_NE(tree.find("\"scene\": \"csInterim\""), std::string::npos) << tree.substr(0, 400);
+        ASSERT_NE(tree.find("\"scene\": \"csMain\""), std::string::npos) << tree.substr(0, 400);
         EXPECT_FALSE(PageData::exists()) << "the player record outlived its run";
     }
     EXPECT_EQ(trees[0], trees[1]);
+}
+
+TEST(GameRun, ARunThatEndsOnTheMapSavesItsPositionAndLeavesNoRecordBehind) {
+    TempDir dir;
+    engine::LaunchOptions o = headless(dir, 0);
+    o.scriptPath = dir.file("s.txt");
+    // Play on the menu, then a slow drag on the map's free right-hand column.
+    std::ofstream(o.scriptPath) << "wait 1.5\ntap 384 555\nwait 2.5\nexpect-scene csMap\n"
+                                   "drag 740 1100 740 300 1\nwait 0.5\n";
+    ASSERT_EQ(runBerrywick(o, GameOptions{}), 0);
+    EXPECT_FALSE(PageData::exists()) << "the map brought the record back after the run's end";
+    engine::FileUtils::getInstance()->setWritablePath(dir.path());
+    csInstallStores();
+    EXPECT_EQ(PageData::shareDatac()->mapY, -800) << "where the map was when the run ended";
+    engine::shutdown();
 }
 
 TEST(GameRun, TheRecordsAreSavedAtANormalExit) {

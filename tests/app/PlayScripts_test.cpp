@@ -180,11 +180,11 @@ TEST_P(PlayScripts, TheRecordedPlayReplaysThroughTheProgram) {
     EXPECT_EQ(over != nullptr, c.mode >= 0);
     if (over) {
         EXPECT_EQ(modeOf(*over), o.mode);
-        if (c.mode != kAnyMode) EXPECT_EQ(o.mode, c.mode);
+        if (c.mode != kAnyMode) { EXPECT_EQ(o.mode, c.mode); }
     }
     const scenetree::Node* panel = tree.root.find("csPlay");
     EXPECT_EQ(panel != nullptr, c.preLevel);
-    if (panel && panel->find("level")) EXPECT_EQ(panel->find("level")->text, std::to_string(level + 1));
+    if (panel && panel->find("level")) { EXPECT_EQ(panel->find("level")->text, std::to_string(level + 1)); }
     if (std::string(c.scene) == "csGame") {
         // The HUD as the level ended: moves, score and the goal counts.
         const scenetree::Node* moves = tree.root.find("moves");
@@ -221,11 +221,12 @@ TEST_P(PlayScripts, TheRecordedPlayReplaysThroughTheProgram) {
         EXPECT_EQ(b.stars[level - 1], 0) << "no stars are kept for a failure";
     }
     const bool skipped = std::find(c.choices.begin(), c.choices.end(), csOver::tagSkip) != c.choices.end();
-    if (skipped) EXPECT_EQ(b.levelReached, 1) << "a paid skip opens the next level";
-    if (c.choices[0] == csOver::tagContinue) EXPECT_LT(b.gold, before.gold) << "a continue is paid for";
-    if (skipped) EXPECT_LT(b.gold, before.gold) << "a skip is paid for";
-    if (c.win && c.choices[0] != csOver::tagReplay)
+    if (skipped) { EXPECT_EQ(b.levelReached, 1) << "a paid skip opens the next level"; }
+    if (c.choices[0] == csOver::tagContinue) { EXPECT_LT(b.gold, before.gold) << "a continue is paid for"; }
+    if (skipped) { EXPECT_LT(b.gold, before.gold) << "a skip is paid for"; }
+    if (c.win && c.choices[0] != csOver::tagReplay) {
         EXPECT_EQ(b.gold, before.gold + static_cast<int>(o.gold)) << "one pass paid";
+    }
 
     // The move history as stored at exit: the same as the bot's run left it.
     const std::string history = historyIn(replayed.path());

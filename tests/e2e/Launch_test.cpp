@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -38,7 +39,7 @@ TEST_F(LaunchTest, TheFirstScreenComesUpWithTheDesignResolutionAndSheetPictures)
     Launch r = launch("--frames 60 --seed 3 --data-dir " + dir_ + "/data --tree " + dir_ + "/t.json");
     ASSERT_EQ(r.status, 0) << r.output;
     std::string tree = slurp(dir_ + "/t.json");
-    EXPECT_NE(tree.find("\"scene\": \"csInterim\""), std::string::npos);
+    EXPECT_NE(tree.find("\"scene\": \"csMain\""), std::string::npos);
     EXPECT_NE(tree.find("\"design\": [768, 1280]"), std::string::npos);
     EXPECT_NE(tree.find("\"frame\": \"p1-01.png\""), std::string::npos) << "the background from the menu sheet";
     EXPECT_NE(tree.find("\"frame\": \"p1-02.png1\""), std::string::npos) << "the title at its designed place";
@@ -107,6 +108,42 @@ TEST_F(LaunchTest, GoingToTheBackgroundStopsTheClockAndComingBackRestartsIt) {
     };
     EXPECT_EQ(scene("left.json"), scene("away.json")) << "nothing moves in the background";
     EXPECT_NE(scene("away.json"), scene("back.json")) << "the animation goes on after coming back";
+}
+
+// A machine without a sound device (a server, a container): the sound library's own complaints
+// stay off the terminal and the game says so in one line of its own. ALSA with a card number
+// that no machine has stands for such a machine, and ALSA does complain about it.
+TEST_F(LaunchTest, WithoutASoundDeviceTheStartSaysSoOnceAndNothingElse) {
+    const std::string noDevice = "SDL_AUDIODRIVER=alsa AUDIODEV=hw:57 ";
+    const struct {
+        const char* what;
+        std::string args;
+        int deviceLines;  // "no audio device"
+        bool onlyThat;    // nothing else on the terminal
+    } cases[] = {
+        {"window", "--window 384x640 --frames 10", 1, true},
+        {"headless", "--headless --frames 10", 1, false},
+        {"muted window", "--window 384x640 --frames 10 --mute", 0, true},
+        {"muted headless", "--headless --frames 10 --mute", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::GameRun r = e2e::runProgram(noDevice + BERRYWICK_BINARY, c.args + " --data-dir " + dir_ + "/data");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("ALSA"), r.output.find("ALSA: ")) << "only inside the game's own line: " << r.output;
+        EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+        int lines = 0;
+        for (size_t p = r.output.find("no audio device"); p != std::string::npos; p = r.output.find("no audio device", p + 1)) ++lines;
+        EXPECT_EQ(lines, c.deviceLines) << r.output;
+        if (c.onlyThat) {
+            std::string expected = c.deviceLines ? "[W/audio] no audio device" : "";
+            EXPECT_EQ(r.output.substr(0, expected.size()), expected) << r.output;
+            EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), c.deviceLines) << r.output;
+        }
+        if (c.args.find("--mute") != std::string::npos && c.args.find("--headless") != std::string::npos) {
+            EXPECT_NE(r.output.find("sound off for this run (--mute)"), std::string::npos) << r.output;
+        }
+    }
 }
 
 // Long headless runs with sound up (the dummy driver), a script's and the board bot's, end

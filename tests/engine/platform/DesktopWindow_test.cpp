@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Keypad.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/MessageBox.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/Renderer.h"
@@ -206,6 +211,109 @@ TEST(DesktopWindow, OpensPortraitAndFitsTheScreen) {
     DesktopWindow::initialSize(400, 1600, w, h);
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 667);
+}
+
+// Moves and resizes the window a few frames in, as a player dragging it, and notes the size
+// the window opened with.
+class PlacementProbe : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->getOpenGLView()->setDesignResolutionSize(768, 1280, ResolutionPolicy::NoBorder);
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &openedWidth, &openedHeight);
+        SDL_GetWindowPosition(SDL_GL_GetCurrentWindow(), &openedX, &openedY);
+        frame = d->getOpenGLView()->getFrameSize();
+        Scene* s = Scene::create();
+        if (moveTo.width > 0) {
+            s->scheduleOnce(
+                [this](float) {
+                    SDL_Window* w = SDL_GL_GetCurrentWindow();
+                    SDL_SetWindowSize(w, moveTo.width, moveTo.height);
+                    SDL_SetWindowPosition(w, moveTo.x, moveTo.y);
+                },
+                0, "move");
+        }
+        d->runWithScene(s);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    DesktopWindow::Placement moveTo;
+    int openedWidth = 0, openedHeight = 0, openedX = 0, openedY = 0;
+    Size frame;
+};
+
+class DesktopPlacement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/berrywick-window-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        FileUtils::getInstance()->setWritablePath(dir_);
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        FileUtils::destroyInstance();
+        std::filesystem::remove_all(dir_);
+    }
+    struct Opened {
+        int width, height, x, y;
+        Size frame;
+    };
+    Opened runOnce(const DesktopWindow::Placement& moveTo, int frames = 5) {
+        LaunchOptions o;
+        o.frames = frames;
+        PlacementProbe app;
+        app.moveTo = moveTo;
+        {
+            DesktopWindow window(o);
+            EXPECT_EQ(window.run(app), 0);
+        }
+        Director::destroyInstance();  // each run starts with a fresh director, as a program does
+        return Opened{app.openedWidth, app.openedHeight, app.openedX, app.openedY, app.frame};
+    }
+    std::string dir_;
+};
+
+TEST_F(DesktopPlacement, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const DesktopWindow::Placement moved{usable.x + 30, usable.y + 40, 420, 700, false};
+    runOnce(moved);
+    DesktopWindow::Placement kept;
+    ASSERT_TRUE(DesktopWindow::readPlacement(DesktopWindow::placementFile(), kept));
+    EXPECT_EQ(kept.x, moved.x);
+    EXPECT_EQ(kept.y, moved.y);
+    EXPECT_EQ(kept.width, moved.width);
+    EXPECT_EQ(kept.height, moved.height);
+
+    Opened next = runOnce({});
+    EXPECT_EQ(next.width, 420);
+    EXPECT_EQ(next.height, 700);
+    EXPECT_EQ(next.x, moved.x);
+    EXPECT_EQ(next.y, moved.y);
+    EXPECT_EQ(next.frame, Size(420, 700)) << "the game lays out for the window it has";
+}
+
+TEST_F(DesktopPlacement, APlaceOffEveryDisplayOrABadFileGivesTheDefaultWindow) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int w = 0, h = 0;
+    DesktopWindow::initialSize(usable.w, usable.h, w, h);
+    const char* files[] = {
+        "x=90000\ny=90000\nwidth=400\nheight=600\nmaximised=0\n",  // a display no longer there
+        "x=10\ny=10\nwidth=400\n",                                 // cut short
+        "x=10\ny=ten\nwidth=400\nheight=600\n",                   // not a number
+        "x=10\ny=10\nwidth=-5\nheight=600\n",                     // no size
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        std::ofstream(DesktopWindow::placementFile()) << text;
+        Opened opened = runOnce({}, 2);
+        EXPECT_EQ(opened.width, w);
+        EXPECT_EQ(opened.height, h);
+    }
 }
 
 }  // namespace

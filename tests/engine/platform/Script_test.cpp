@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/Keypad.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Script.h"
 
@@ -92,12 +93,39 @@ TEST(LaunchOptions, RejectsBadValues) {
     }
 }
 
-TEST(Script, BackgroundAndForegroundTakeNoArgument) {
+TEST(Script, AppEventsAndKeysTakeNoArgument) {
     std::vector<ScriptStep> steps;
     std::string error;
-    ASSERT_TRUE(parseScript("background\nforeground\n", steps, error)) << error;
+    ASSERT_TRUE(parseScript("background\nforeground\nescape\nback\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Background);
     EXPECT_EQ(steps[1].kind, ScriptStep::Kind::Foreground);
-    EXPECT_FALSE(parseScript("background now\n", steps, error));
-    EXPECT_EQ(error, "line 1: background takes no argument");
+    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Escape);
+    EXPECT_EQ(steps[3].kind, ScriptStep::Kind::Back);
+    for (const char* bad : {"background", "escape", "back"}) {
+        EXPECT_FALSE(parseScript(std::string(bad) + " now\n", steps, error));
+        EXPECT_EQ(error, std::string("line 1: ") + bad + " takes no argument");
+    }
+}
+
+TEST(Keypad, EscapeGoesToItsHandlerAndToTheBackKeyWithoutOne) {
+    struct Counting : KeypadDelegate {
+        int backs = 0;
+        void keyBackClicked() override { ++backs; }
+    } delegate;
+    KeypadDispatcher keys;
+    keys.addDelegate(&delegate);
+    keys.dispatchEscape();
+    EXPECT_EQ(delegate.backs, 1) << "no handler: Escape is the back key";
+    int escapes = 0;
+    keys.setEscapeHandler([&] {
+        ++escapes;
+        keys.setEscapeHandler(nullptr);  // a handler may replace itself while it runs
+    });
+    keys.dispatchEscape();
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(delegate.backs, 1) << "with a handler the back key's delegates hear nothing";
+    keys.dispatchBack();
+    EXPECT_EQ(delegate.backs, 2);
+    EXPECT_FALSE(keys.hasEscapeHandler());
 }

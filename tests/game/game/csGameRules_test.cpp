@@ -39,7 +39,7 @@ TEST(GameRules, StarsComeFromProgressAndItsPaceAgainstTheMoves) {
         SCOPED_TRACE(testing::Message() << "progress " << c.progress << ", " << c.used << " of " << c.moves);
         const stars_type s = starsFor(c.progress, c.used, c.moves);
         EXPECT_EQ(s.measured, c.measured);
-        if (c.measured) EXPECT_NEAR(s.performance, c.performance, 1e-5);
+        if (c.measured) { EXPECT_NEAR(s.performance, c.performance, 1e-5); }
         EXPECT_EQ(s.target, c.target);
     }
 }

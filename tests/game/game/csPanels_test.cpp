@@ -82,7 +82,7 @@ TEST_F(Panels, PreLevelShowsTheLevelItsGoalAndThreePropsInOrder) {
     // A locked prop hides its count; an unlocked one shows it.
     for (const csPlay::slot_type& s : panel->slots) {
         EXPECT_EQ(s.label->isVisible(), shop_lg::isPropUnlocked(s.prop)) << "prop " << s.prop;
-        if (shop_lg::isPropUnlocked(s.prop)) EXPECT_EQ(text(s.label), std::to_string(shop_lg::PropsNum(s.prop)));
+        if (shop_lg::isPropUnlocked(s.prop)) { EXPECT_EQ(text(s.label), std::to_string(shop_lg::PropsNum(s.prop))); }
     }
 }
 

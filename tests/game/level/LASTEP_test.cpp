@@ -320,8 +320,8 @@ TEST_F(History, NoValueMarkersAreNeverAveragedIn) {
         if (c.level < 199) t[i + 1] = c.above;
         gd.setSkByGb(gd.gbKey(), pass);
         EXPECT_EQ(t[i], c.selfAfter | (1u << 13));
-        if (c.level > 0) EXPECT_EQ(t[i - 1], c.belowAfter);
-        if (c.level < 199) EXPECT_EQ(t[i + 1], c.aboveAfter);
+        if (c.level > 0) { EXPECT_EQ(t[i - 1], c.belowAfter); }
+        if (c.level < 199) { EXPECT_EQ(t[i + 1], c.aboveAfter); }
     }
 
     // A failure on an unknown entry records the budget, not the mean of 255 and the budget.
