@@ -40,7 +40,6 @@ void installOne(int index) {
 void StopSignals::install() {
 #if !defined(__EMSCRIPTEN__)
     // SDL puts its handlers only where it finds the default action, and not at all with this hint.
-#ifdef SDL_HINT_NO_SIGNAL_HANDLERS  // the browser's SDL has no signals to hand out
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #endif
     g_caught = 0;
