@@ -5,6 +5,14 @@
 #include <memory>
 #include <thread>
 
+// A page built without threads has no worker to hand the decoding to: it is done at once, on the
+// main thread, when the batch starts, which still spares the coming screen its decoding.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define CS_WARMER_THREADS 0
+#else
+#define CS_WARMER_THREADS 1
+#endif
+
 #include "ZuExitHooks.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -61,13 +69,17 @@ void csPictureWarmer::start(const std::vector<std::string>& files) {
         zu_atexit(&dropBatch, nullptr);
         g_hookAdded = true;
     }
+#if CS_WARMER_THREADS
     batch->worker = std::thread(decodeAll, &batch->pictures);
+#else
+    decodeAll(&batch->pictures);
+#endif
     g_batch = std::move(batch);
 }
 
 void csPictureWarmer::finish() {
     if (!g_batch) return;
-    g_batch->worker.join();
+    if (g_batch->worker.joinable()) g_batch->worker.join();
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const Picture& p : g_batch->pictures) {
         // Failures are the normal loader's to report when the picture is really needed.
