@@ -11,9 +11,10 @@
 #endif
 
 // The one place in the program that compiles the stb image coder (its inflater is there too).
+// PNG only: the game ships nothing else, and the system's copy of the JPEG reader writes past a
+// table on a crafted Huffman header, so no other format is handed to it.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -264,13 +265,8 @@ bool readImageSize(const uint8_t* bytes, size_t size, int& width, int& height, s
         height = static_cast<int>(h);
         return true;
     }
-    int n = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &n)) {
-        const char* why = stbi_failure_reason();
-        error = std::string("not a picture: ") + (why ? why : "unknown format");
-        return false;
-    }
-    return true;
+    error = "not a PNG picture";
+    return false;
 }
 
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error, const ImageLimits& limits) {
@@ -283,13 +279,11 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
         error = "image data too large";
         return false;
     }
-    if (isPng(bytes, size)) {
-        if (!checkPng(bytes, size, limits, error)) return false;
-    } else {
-        int w = 0, h = 0;
-        if (!readImageSize(bytes, size, w, h, error)) return false;
-        if (!withinLimits(static_cast<uint64_t>(w), static_cast<uint64_t>(h), limits, error)) return false;
+    if (!isPng(bytes, size)) {
+        error = "not a PNG picture";
+        return false;
     }
+    if (!checkPng(bytes, size, limits, error)) return false;
     std::vector<uint8_t> cleaned;
     if (withoutEmptyDataChunks(bytes, size, cleaned)) {
         bytes = cleaned.data();

@@ -26,11 +26,11 @@ struct ImageLimits {
     int64_t maxPixels = int64_t(16) << 20;
 };
 
-// The picture's size from its header alone (PNG or JPEG). False with `error` when the bytes
-// are neither.
+// The picture's size from its PNG header alone. False with `error` when the bytes are not a PNG
+// (no other format is read).
 bool readImageSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error);
 
-// PNG (and JPEG) bytes -> RGBA. Corrupt or truncated data returns false, and so does a PNG
+// PNG bytes -> RGBA (anything else is refused). Corrupt or truncated data returns false, and so does a PNG
 // whose chunk CRC-32 or image-data Adler-32 does not match, or a picture over `limits`.
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error,
                  const ImageLimits& limits = ImageLimits());

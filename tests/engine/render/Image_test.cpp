@@ -110,6 +110,12 @@ TEST(ImageDecode, DamagedOrOversizedPngsAreRefusedWithAReason) {
         Bytes raw(1 + 4 * 4, 0);
         cases.push_back({"fewer rows than the header says", png(4, 3, 8, 6, 0, raw), "expected"});
     }
+    {
+        // A JPEG whose Huffman table claims more codes than it can hold: other formats are never
+        // handed to a decoder.
+        Bytes jpeg = {0xff, 0xd8, 0xff, 0xc4, 0xe3, 0xc4, 0, 0, 0, 0, 0xfe, 0xff, 0, 0};
+        cases.push_back({"a JPEG", jpeg, "not a PNG picture"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Image img;
