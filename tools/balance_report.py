@@ -194,7 +194,7 @@ def chart_stars(cells):
 
 
 def chart_kinds_bots(attempts):
-    fig, ax = plt.subplots(figsize=(7, 3.8))
+    fig, ax = plt.subplots(figsize=(7, 4.2))
     bots = sorted({a["bot"] for a in attempts}, key=lambda b: ["random", "greedy", "goal", "lookahead"].index(b)
                   if b in ("random", "greedy", "goal", "lookahead") else 9)
     width = 0.8 / max(1, len(bots))
@@ -209,7 +209,8 @@ def chart_kinds_bots(attempts):
     ax.set_ylabel("pass rate (%)")
     ax.set_ylim(0, 100)
     ax.set_title("Pass rate by kind and bot")
-    ax.legend(fontsize=8)
+    # Below the axes: pass rates near 100% would hide under a legend inside them.
+    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.1), ncol=4, frameon=False)
     ax.grid(axis="y", alpha=0.3)
     fig.tight_layout()
     return _png(fig)
