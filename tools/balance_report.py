@@ -4,8 +4,10 @@ Reads DIR/attempts.jsonl (one JSON object per attempt, as `berrywick --simulate`
 files of several shards may be concatenated into one) and writes DIR/report.html, a page that
 holds everything it shows (the charts are embedded), and PNG copies of the charts under
 DIR/charts/. The charts: pass rate by level coloured by kind; moves used against the budget;
-stars by level; and pass rate by kind for each bot. Tables list the hardest and easiest ten
-(level, kind) cells with what the generator made of them.
+stars by level; pass rate by kind for each bot; and, on the food-drop and mire levels, the board
+cells where lost attempts left their goal (the attempts' leftCells; files written before that
+field was kept draw an empty board). Tables list the hardest and easiest ten (level, kind) cells
+with what the generator made of them.
 """
 import base64
 import collections
@@ -22,7 +24,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 KIND_NAMES = ["clear-count", "colour-collect", "food-drop", "mire", "boss"]
 KIND_COLOURS = ["#d9534f", "#f0ad4e", "#5cb85c", "#8a6d3b", "#5b6fd6"]
-CHARTS = ["pass_rate", "moves_budget", "stars", "kinds_bots"]
+CHARTS = ["pass_rate", "moves_budget", "stars", "kinds_bots", "goals_left"]
 
 
 class ReportError(Exception):
@@ -192,7 +194,7 @@ def chart_stars(cells):
 
 
 def chart_kinds_bots(attempts):
-    fig, ax = plt.subplots(figsize=(7, 3.8))
+    fig, ax = plt.subplots(figsize=(7, 4.2))
     bots = sorted({a["bot"] for a in attempts}, key=lambda b: ["random", "greedy", "goal", "lookahead"].index(b)
                   if b in ("random", "greedy", "goal", "lookahead") else 9)
     width = 0.8 / max(1, len(bots))
@@ -207,8 +209,47 @@ def chart_kinds_bots(attempts):
     ax.set_ylabel("pass rate (%)")
     ax.set_ylim(0, 100)
     ax.set_title("Pass rate by kind and bot")
-    ax.legend(fontsize=8)
+    # Below the axes: pass rates near 100% would hide under a legend inside them.
+    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.1), ncol=4, frameon=False)
     ax.grid(axis="y", alpha=0.3)
+    fig.tight_layout()
+    return _png(fig)
+
+
+def goals_left(attempts, kind):
+    """For the lost attempts of a kind: their count, a 9 x 9 count of the cells (row 0 at the
+    bottom) where the goal was left, and how many of those cells lie in the bottom two rows."""
+    lost = [a for a in attempts if a["kind"] == kind and not a["won"]]
+    grid = [[0] * 9 for _ in range(9)]
+    low = 0
+    for a in lost:
+        for x, y in a.get("leftCells", []):
+            if 0 <= x < 9 and 0 <= y < 9:
+                grid[y][x] += 1
+                low += y <= 1
+    return len(lost), grid, low
+
+
+def chart_goals_left(attempts):
+    fig, axes = plt.subplots(1, 2, figsize=(9, 4.4))
+    for ax, kind, what in ((axes[0], 2, "food not brought out"), (axes[1], 3, "mire not broken")):
+        lost, grid, low = goals_left(attempts, kind)
+        total = sum(map(sum, grid))
+        top = max(1, max(map(max, grid)))
+        ax.imshow(grid, origin="lower", cmap="Reds", vmin=0, vmax=top)
+        for y in range(9):
+            for x in range(9):
+                if grid[y][x]:
+                    ax.text(x, y, str(grid[y][x]), ha="center", va="center", fontsize=7,
+                            color="white" if grid[y][x] > top / 2 else "black")
+        ax.set_xticks(range(9))
+        ax.set_yticks(range(9))
+        ax.tick_params(labelsize=7)
+        share = f", {100 * low / total:.0f}% in rows 0-1" if total else ""
+        ax.set_title(f"{KIND_NAMES[kind]}: {what}\n{total} cells in {lost} lost attempts{share}", fontsize=9)
+        ax.set_xlabel("column")
+        ax.set_ylabel("row (0 = bottom)")
+    fig.suptitle("Where lost attempts left their goal")
     fig.tight_layout()
     return _png(fig)
 
@@ -234,6 +275,7 @@ def build(folder):
         "moves_budget": chart_moves_budget(attempts),
         "stars": chart_stars(cells),
         "kinds_bots": chart_kinds_bots(attempts),
+        "goals_left": chart_goals_left(attempts),
     }
     chart_dir = os.path.join(folder, "charts")
     os.makedirs(chart_dir, exist_ok=True)
@@ -285,6 +327,8 @@ img {{ max-width: 100%; }}
 {img("stars", "share of attempts by stars, per level")}
 <h2>Kinds and bots</h2>
 {img("kinds_bots", "pass rate by kind for each bot")}
+<h2>Where the goals were left</h2>
+{img("goals_left", "board cells where lost food-drop and mire attempts left their goal")}
 <h2>The hardest ten</h2>
 {_table(order[:10])}
 <h2>The easiest ten</h2>

@@ -1,6 +1,7 @@
 #include "sim/csSimTypes.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 const char* const kBotNames[] = {"random", "greedy", "goal", "lookahead"};
@@ -39,5 +40,17 @@ std::string csSimResultJson(const csSimResult& r) {
                   r.subKind, r.seed, r.seedNumber, csSimBotName(r.bot), r.won ? "true" : "false",
                   csSimEndName(r.end), r.movesUsed, r.moves, r.stars, r.score, r.goal, r.goalsLeft, r.bossLeft,
                   r.frames, r.reshuffles, r.propsUsed, r.assists, r.effectiveMoves, r.colours, r.cells, r.refused, r.signal);
-    return line;
+    std::string out(line);
+    // The cells as [x, y] pairs, last, so that the fields before keep their places.
+    out.pop_back();
+    out += ",\"leftCells\":[";
+    bool first = true;
+    for (int i = 0; i < 81; ++i) {
+        if (!r.leftCells[i]) continue;
+        if (!first) out += ',';
+        first = false;
+        out += '[' + std::to_string(i % 9) + ',' + std::to_string(i / 9) + ']';
+    }
+    out += "]}";
+    return out;
 }

@@ -62,6 +62,10 @@ struct csSimResult {
     int colours = 0;         // colours in play
     int cells = 0;           // board cells
     int goal = 0;            // the goal count at the start (boss: its lives)
+    // Where the goal still stood when the attempt ended, one flag per cell x + 9y: the mire not
+    // broken, the food of a goal not yet met still on the board (other kinds: none). Where on
+    // the board levels are lost is what a designer moves the obstacles by.
+    uint8_t leftCells[81] = {};
 };
 
 // The attempt as one line of JSON (no newline), fields in a fixed order.

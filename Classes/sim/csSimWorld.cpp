@@ -323,6 +323,17 @@ csSimResult csSimWorld::play(const csSimTask& task) {
         r.reshuffles = g->reshuffles();
         r.assists = g->assists;
     }
+    if (g && gd->kind == csGD::kindMire) {
+        for (const h_pos& c : g->mireCells) r.leftCells[c.x + 9 * c.y] = 1;
+    } else if (g && gd->kind == csGD::kindFood) {
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const csCandy* p = g->pieces[h_pos(x, y)].candy;
+                if (p && p->isFood() && g->cleared[2][p->type] < static_cast<int>(gd->goals[2][p->type]))
+                    r.leftCells[x + 9 * y] = 1;
+            }
+        }
+    }
     if (gd->kind == csGD::kindBoss) r.bossLeft = r.goalsLeft;
     r.effectiveMoves = effectiveMoves(gd->movesUsed, r.assists, gd->kind);
     return r;

@@ -30,12 +30,12 @@ class BalanceReport(unittest.TestCase):
         self.assertEqual(r.stdout.strip(), page_path)
         with open(page_path, encoding="utf-8") as f:
             page = f.read()
-        for chart in ("pass_rate", "moves_budget", "stars", "kinds_bots"):
+        for chart in ("pass_rate", "moves_budget", "stars", "kinds_bots", "goals_left"):
             # Embedded, so the page stands alone, and copied beside it.
             self.assertIn(f'<img id="{chart}"', page)
             with open(os.path.join(self.dir, "charts", chart + ".png"), "rb") as f:
                 self.assertEqual(f.read(8), PNG, chart)
-        self.assertEqual(page.count('src="data:image/png;base64,'), 4)
+        self.assertEqual(page.count('src="data:image/png;base64,'), 5)
         self.assertNotIn('src="charts/', page)
         self.assertIn("The hardest ten", page)
         self.assertIn("The easiest ten", page)
@@ -45,6 +45,38 @@ class BalanceReport(unittest.TestCase):
         first_row = hardest[hardest.index("<tr><td>"):]
         self.assertTrue(first_row.startswith("<tr><td>10</td><td>food-drop</td><td>0%</td>"), first_row[:120])
         self.assertIn("food-drop, sub-kind 7, 4 colours, 72 cells", hardest)
+
+    def test_goals_left_count_the_cells_of_lost_attempts_only(self):
+        sys.path.insert(0, os.path.dirname(TOOL))
+        import balance_report
+
+        def attempt(kind, won, cells=None):
+            a = {"level": 5, "kind": kind, "won": won, "movesUsed": 9, "moves": 9, "stars": 0, "bot": "goal"}
+            if cells is not None:
+                a["leftCells"] = cells
+            return a
+
+        attempts = [
+            attempt(3, False, [[1, 1], [7, 1]]),
+            attempt(3, False, [[1, 1], [2, 6]]),
+            attempt(3, True, []),
+            attempt(3, True, [[4, 4]]),  # a won attempt's cells are not where it was lost
+            attempt(3, False),  # written before the field was kept
+            attempt(2, False, [[0, 1]]),
+            attempt(0, False, []),
+        ]
+        lost, grid, low = balance_report.goals_left(attempts, 3)
+        self.assertEqual((lost, low), (3, 3))
+        self.assertEqual(grid[1][1], 2)
+        self.assertEqual(grid[1][7], 1)
+        self.assertEqual(grid[6][2], 1)
+        self.assertEqual(sum(map(sum, grid)), 4)
+        lost, grid, low = balance_report.goals_left(attempts, 2)
+        self.assertEqual((lost, low, grid[1][0]), (1, 1, 1))
+        self.assertEqual(balance_report.goals_left(attempts, 4)[0], 0)
+        # The chart draws from such a mix, and from a run without any lost attempt of the kinds.
+        self.assertEqual(balance_report.chart_goals_left(attempts)[:8], PNG)
+        self.assertEqual(balance_report.chart_goals_left([attempt(0, True)])[:8], PNG)
 
     def test_concatenated_shards_make_one_report(self):
         with open(FIXTURE, encoding="utf-8") as f:

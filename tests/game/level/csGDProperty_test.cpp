@@ -214,6 +214,20 @@ std::string checkLevel(const csGD& gd, unsigned L, const csBossSource& bosses, i
                      "mire budget bounds");
             c.expect(gd.goals[2][csGD::mireType] == static_cast<unsigned>(gd.mireCount()), "mire goal counts board mire");
             c.expect(gd.goals[2][csGD::mireType] >= 1 && gd.goals[2][csGD::mireType] <= 30, "mire goal size");
+            // Mire breaks only when a match clears its cell, so every mire cell must lie on a
+            // row or column run of three board cells, or the level could never be passed.
+            for (int y = 0; y < 9; ++y) {
+                for (int x = 0; x < 9; ++x) {
+                    if (!gd.exists(x, y) || gd.mireMask[h_pos(x, y)] != 0) continue;
+                    bool reachable = false;
+                    for (int start = -2; start <= 0 && !reachable; ++start) {
+                        reachable = (gd.exists(x + start, y) && gd.exists(x + start + 1, y) && gd.exists(x + start + 2, y)) ||
+                                    (gd.exists(x, y + start) && gd.exists(x, y + start + 1) && gd.exists(x, y + start + 2));
+                    }
+                    c.expect(reachable, "mire cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                            ") lies on a run of three cells");
+                }
+            }
             otherGoals = goalSum(0, 0, 7) + goalSum(1, 0, 7) + goalSum(2, 0, 6) + goalSum(3, 0, 7);
             break;
         }

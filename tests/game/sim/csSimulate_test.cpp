@@ -113,6 +113,45 @@ TEST(Simulate, EveryBotMakesOnlyMovesTheGameTakesAndEveryAttemptEnds) {
     }
 }
 
+// The [x, y] pairs of an attempt's leftCells.
+std::vector<std::pair<int, int>> leftCells(const std::string& line) {
+    std::vector<std::pair<int, int>> out;
+    const size_t at = line.find("\"leftCells\":[");
+    if (at == std::string::npos) return out;
+    std::stringstream s(line.substr(at + 13, line.find("]}", at) - at - 13));
+    char ch;
+    int x, y;
+    while (s >> ch && ch == '[' && s >> x >> ch >> y >> ch) {
+        out.emplace_back(x, y);
+        s >> ch;  // the comma between pairs
+    }
+    return out;
+}
+
+TEST(Simulate, TheCellsLeftAreWhereTheGoalStoodWhenTheAttemptEnded) {
+    const std::string out = folder("left");
+    ASSERT_EQ(simulate("10-14 --kinds food,mire,clear --seeds 2 --bot random --jobs 4 --quiet --out " + out).status, 0);
+    int lostWithCells = 0;
+    for (const std::string& l : lines(slurp(out + "/attempts.jsonl"))) {
+        ASSERT_NE(l.find("\"leftCells\":["), std::string::npos) << l;
+        const auto cells = leftCells(l);
+        for (const auto& c : cells) {
+            EXPECT_TRUE(c.first >= 0 && c.first < 9 && c.second >= 0 && c.second < 9) << l;
+        }
+        const std::string kind = field(l, "kind");
+        if (field(l, "won") == "true" || kind == "0") {
+            EXPECT_TRUE(cells.empty()) << l;
+        } else {
+            lostWithCells += !cells.empty();
+        }
+        // Every mire cell not broken, and nothing else.
+        if (kind == "3") {
+            EXPECT_EQ(static_cast<int>(cells.size()), std::stoi(field(l, "goalsLeft"))) << l;
+        }
+    }
+    EXPECT_GT(lostWithCells, 0);  // the random bot loses some of these
+}
+
 TEST(Simulate, TheSummaryAddsUp) {
     const std::string out = folder("sum");
     ASSERT_EQ(simulate("10-12 --seeds 2 --quiet --out " + out).status, 0);
