@@ -69,7 +69,8 @@ async function shot(page, name) {
     page.on('pageerror', (e) => console_.push('pageerror: ' + e.message));
 
     // The game, with the report server set: the first frame, the launch screen, the report.
-    const gameUrl = config.base + 'berrywick.html?arg=--seed&arg=3&arg=--set&arg=' +
+    // The log at info level tells whether the game found a record or started a fresh one.
+  const gameUrl = config.base + 'berrywick.html?env=BERRYWICK_LOG%3Dinfo&arg=--seed&arg=3&arg=--set&arg=' +
                     encodeURIComponent('report_url=' + config.reportUrl);
     result.game.load = await open(page, gameUrl);
     await sleep(2500);
