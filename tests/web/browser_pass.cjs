@@ -1,11 +1,12 @@
 // One pass of the pages in headless Chromium, driven by playwright-core: the game loaded in a
 // fresh browser with a report server set, a first tap (sound unlocks), the browser's storage
 // read, the page reloaded and read again; then the gallery stepped with taps (mouse and touch,
-// a shot on each page).
+// a shot on each page); a board on a phone; a level started from the menu in a landscape window.
 // Writes what it saw to OUT/result.json and the shots to OUT/*.png; browser_test.py judges.
 //
 //   node browser_pass.cjs CONFIG.json
-// CONFIG: {playwright, chromium, base (http://127.0.0.1:PORT/), reportUrl, out, galleryPages}
+// CONFIG: {playwright, chromium, base (http://127.0.0.1:PORT/), reportUrl, out, galleryPages,
+//          journey: [{wait: SECONDS, tap: [X, Y] | drag: [X0, Y0, X1, Y1] | shot: NAME}] (design units)}
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -165,6 +166,37 @@ async function shot(page, name) {
     });
     await boardPage.screenshot({ path: path.join(config.out, 'board-phone.png') });
     await phone.close();
+
+    // A player on a laptop's landscape window (the design whole, bars beside it), with the
+    // mouse: the main menu's play button, level 1 on the map, the pre-level panel's start, the
+    // tutorial's swap; a shot of the board once it has settled.
+    const laptop = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+    const playPage = await laptop.newPage();
+    playPage.on('pageerror', (e) => console_.push('pageerror: ' + e.message));
+    result.journey = {};
+    await open(playPage, config.base + 'berrywick.html?arg=--seed&arg=3');
+    const r = await playPage.evaluate(() => {
+      const b = Module.canvas.getBoundingClientRect();
+      return { left: b.left, top: b.top, cssWidth: b.width, cssHeight: b.height, width: Module.canvas.width, height: Module.canvas.height };
+    });
+    result.journey.canvas = r;
+    // Design units, from the top left, to the window's CSS pixels.
+    const at = (x, y) => [r.left + x * r.cssWidth / 768, r.top + y * r.cssHeight / 1280];
+    for (const step of config.journey) {
+      await sleep(step.wait * 1000);
+      if (step.tap) {
+        await playPage.mouse.click(...at(...step.tap));
+      } else if (step.drag) {
+        await playPage.mouse.move(...at(step.drag[0], step.drag[1]));
+        await playPage.mouse.down();
+        await playPage.mouse.move(...at(step.drag[2], step.drag[3]), { steps: 5 });
+        await playPage.mouse.up();
+      } else if (step.shot) {
+        await playPage.locator('#canvas').screenshot({ path: path.join(config.out, step.shot + '.png') });
+      }
+    }
+    await laptop.close();
+    result.laterConsole = console_.slice();
   } finally {
     await browser.close();
   }
