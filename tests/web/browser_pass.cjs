@@ -1,12 +1,14 @@
 // One pass of the pages in headless Chromium, driven by playwright-core: the game loaded in a
 // fresh browser with a report server set, a first tap (sound unlocks), the browser's storage
 // read, the page reloaded and read again; then the gallery stepped with taps (mouse and touch,
-// a shot on each page); a board on a phone; a level started from the menu in a landscape window.
+// a shot on each page); a board on a phone; a level started from the menu in a landscape window;
+// the fetch transport's check as a page.
 // Writes what it saw to OUT/result.json and the shots to OUT/*.png; browser_test.py judges.
 //
 //   node browser_pass.cjs CONFIG.json
 // CONFIG: {playwright, chromium, base (http://127.0.0.1:PORT/), reportUrl, out, galleryPages,
-//          journey: [{wait: SECONDS, tap: [X, Y] | drag: [X0, Y0, X1, Y1] | shot: NAME}] (design units)}
+//          journey: [{wait: SECONDS, tap: [X, Y] | drag: [X0, Y0, X1, Y1] | shot: NAME}] (design units),
+//          fetchCheckUrl (the fetch check's page, its fixture server's address in the query)}
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -197,6 +199,19 @@ async function shot(page, name) {
     }
     await laptop.close();
     result.laterConsole = console_.slice();
+
+    // The fetch transport's check as a page: the engine's HTTP client on Chromium's fetch
+    // against the loopback fixture server, on another origin (CORS).
+    const checks = await browser.newContext();
+    const checkPage = await checks.newPage();
+    const lines = [];
+    checkPage.on('console', (m) => lines.push(m.text()));
+    checkPage.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+    await checkPage.goto(config.fetchCheckUrl);
+    const until = Date.now() + 40000;
+    while (!lines.some((l) => /^\d+ passed, \d+ failed$/.test(l)) && Date.now() < until) await sleep(200);
+    result.fetchCheck = lines;
+    await checks.close();
   } finally {
     await browser.close();
   }

@@ -15,6 +15,7 @@ browser_pass.cjs (playwright-core driving Debian's chromium) and checks what it 
 - leaving the page runs the exit hooks (a record taken away behind the game's back is written
   again) and the reload finds the record as it was;
 - the first tap unlocks sound;
+- the fetch transport's own check (fetch_check.cpp) passes as a page in Chromium;
 - in a landscape window (bars beside the picture) the mouse takes a player from the main menu
   through the map and the pre-level panel to a swap on the board, which then looks like the
   desktop's.
@@ -25,6 +26,7 @@ It also prints the figures: load to first frame, frame times, shot differences.
 import argparse
 import json
 import os
+import socket
 import statistics
 import subprocess
 import sys
@@ -115,6 +117,7 @@ def main():
     playwright = os.path.join(ROOT, "build", "web-tools", "node_modules", "playwright-core")
     for need in (os.path.join(native, "examples", "engine-demo"), os.path.join(native, "app", "berrywick"),
                  os.path.join(web, "page", "berrywick.html"), os.path.join(web, "page", "engine-demo.html"),
+                 os.path.join(web, "page-checks", "fetch-check.html"),
                  playwright, "/usr/bin/chromium"):
         if not os.path.exists(need):
             print("browser_test: %s is missing (scripts/setup --web, then build the default and web presets)" % need)
@@ -168,9 +171,21 @@ def main():
     server, line = start(["/usr/bin/python3", os.path.join(ROOT, "tools", "serve-page"), os.path.join(web, "page"),
                           "--port", "0", "--quiet"], "serving")
     base = line.rsplit(" ", 1)[1].rsplit("/", 1)[0] + "/"
+    fixture, line = start(["/usr/bin/python3", os.path.join(ROOT, "tests", "web", "http_fixture_server.py")],
+                          "listening on")
+    fixture_url = line.split("listening on ", 1)[1]
+    checks, line = start(["/usr/bin/python3", os.path.join(ROOT, "tools", "serve-page"),
+                          os.path.join(web, "page-checks"), "--port", "0", "--quiet"], "serving")
+    checks_base = line.rsplit(" ", 1)[1].rsplit("/", 1)[0] + "/"
+    # A port nobody listens on: bound, then closed again.
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    closed_port = s.getsockname()[1]
+    s.close()
     try:
         config = {"playwright": playwright, "chromium": "/usr/bin/chromium", "base": base,
-                  "reportUrl": report_url, "out": out, "galleryPages": GALLERY_PAGES, "journey": JOURNEY}
+                  "reportUrl": report_url, "out": out, "galleryPages": GALLERY_PAGES, "journey": JOURNEY,
+                  "fetchCheckUrl": "%sfetch-check.html?arg=%s&arg=%d" % (checks_base, fixture_url, closed_port)}
         with open(os.path.join(out, "config.json"), "w") as f:
             json.dump(config, f)
         r = subprocess.run([a.node, os.path.join(ROOT, "tests", "web", "browser_pass.cjs"),
@@ -180,10 +195,10 @@ def main():
             print("browser_test: the browser pass failed")
             return 1
     finally:
-        server.terminate()
-        reporter.terminate()
-        server.wait()
-        reporter.wait()
+        for p in (server, reporter, fixture, checks):
+            p.terminate()
+        for p in (server, reporter, fixture, checks):
+            p.wait()
 
     with open(os.path.join(out, "result.json")) as f:
         result = json.load(f)
@@ -239,6 +254,12 @@ def main():
     check(c["ok"], "with the mouse in that window, the menu, the map, the pre-level panel and the first swap lead "
           "to the desktop's board (%s)" % (c.get("why") or "%.3f %% of pixels match, %.1f %% moving" % (
               100 * c["match"], 100 * c["masked"])))
+    lines = [l for l in result["fetchCheck"] if l.startswith(("ok ", "FAIL ")) or " passed, " in l]
+    for l in lines:
+        print("     fetch in Chromium: " + l)
+    check(lines and lines[-1].endswith(" passed, 0 failed") and not any(l.startswith("FAIL") for l in lines),
+          "the engine's HTTP client on the browser's fetch: replies, CORS, the body cap, the timeout, redirects "
+          "(followed past the desktop's cap up to the browser's 20), cancels")
     errors = [l for l in result["game"]["consoleFirst"] + result["game"]["consoleReload"] + result["laterConsole"]
               if "pageerror" in l]
     check(not errors, "no script errors on the page %s" % errors[:3])
