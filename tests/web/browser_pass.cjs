@@ -1,11 +1,14 @@
 // One pass of the pages in headless Chromium, driven by playwright-core: the game loaded in a
 // fresh browser with a report server set, a first tap (sound unlocks), the browser's storage
 // read, the page reloaded and read again; then the gallery stepped with taps (mouse and touch,
-// a shot on each page).
+// a shot on each page); a board on a phone; a level started from the menu in a landscape window;
+// the fetch transport's check as a page.
 // Writes what it saw to OUT/result.json and the shots to OUT/*.png; browser_test.py judges.
 //
 //   node browser_pass.cjs CONFIG.json
-// CONFIG: {playwright, chromium, base (http://127.0.0.1:PORT/), reportUrl, out, galleryPages}
+// CONFIG: {playwright, chromium, base (http://127.0.0.1:PORT/), reportUrl, out, galleryPages,
+//          journey: [{wait: SECONDS, tap: [X, Y] | drag: [X0, Y0, X1, Y1] | shot: NAME}] (design units),
+//          fetchCheckUrl (the fetch check's page, its fixture server's address in the query)}
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -69,7 +72,8 @@ async function shot(page, name) {
     page.on('pageerror', (e) => console_.push('pageerror: ' + e.message));
 
     // The game, with the report server set: the first frame, the launch screen, the report.
-    const gameUrl = config.base + 'berrywick.html?arg=--seed&arg=3&arg=--set&arg=' +
+    // The log at info level tells whether the game found a record or started a fresh one.
+  const gameUrl = config.base + 'berrywick.html?env=BERRYWICK_LOG%3Dinfo&arg=--seed&arg=3&arg=--set&arg=' +
                     encodeURIComponent('report_url=' + config.reportUrl);
     result.game.load = await open(page, gameUrl);
     await sleep(2500);
@@ -164,6 +168,50 @@ async function shot(page, name) {
     });
     await boardPage.screenshot({ path: path.join(config.out, 'board-phone.png') });
     await phone.close();
+
+    // A player on a laptop's landscape window (the design whole, bars beside it), with the
+    // mouse: the main menu's play button, level 1 on the map, the pre-level panel's start, the
+    // tutorial's swap; a shot of the board once it has settled.
+    const laptop = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+    const playPage = await laptop.newPage();
+    playPage.on('pageerror', (e) => console_.push('pageerror: ' + e.message));
+    result.journey = {};
+    await open(playPage, config.base + 'berrywick.html?arg=--seed&arg=3');
+    const r = await playPage.evaluate(() => {
+      const b = Module.canvas.getBoundingClientRect();
+      return { left: b.left, top: b.top, cssWidth: b.width, cssHeight: b.height, width: Module.canvas.width, height: Module.canvas.height };
+    });
+    result.journey.canvas = r;
+    // Design units, from the top left, to the window's CSS pixels.
+    const at = (x, y) => [r.left + x * r.cssWidth / 768, r.top + y * r.cssHeight / 1280];
+    for (const step of config.journey) {
+      await sleep(step.wait * 1000);
+      if (step.tap) {
+        await playPage.mouse.click(...at(...step.tap));
+      } else if (step.drag) {
+        await playPage.mouse.move(...at(step.drag[0], step.drag[1]));
+        await playPage.mouse.down();
+        await playPage.mouse.move(...at(step.drag[2], step.drag[3]), { steps: 5 });
+        await playPage.mouse.up();
+      } else if (step.shot) {
+        await playPage.locator('#canvas').screenshot({ path: path.join(config.out, step.shot + '.png') });
+      }
+    }
+    await laptop.close();
+    result.laterConsole = console_.slice();
+
+    // The fetch transport's check as a page: the engine's HTTP client on Chromium's fetch
+    // against the loopback fixture server, on another origin (CORS).
+    const checks = await browser.newContext();
+    const checkPage = await checks.newPage();
+    const lines = [];
+    checkPage.on('console', (m) => lines.push(m.text()));
+    checkPage.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+    await checkPage.goto(config.fetchCheckUrl);
+    const until = Date.now() + 40000;
+    while (!lines.some((l) => /^\d+ passed, \d+ failed$/.test(l)) && Date.now() < until) await sleep(200);
+    result.fetchCheck = lines;
+    await checks.close();
   } finally {
     await browser.close();
   }

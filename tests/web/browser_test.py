@@ -14,7 +14,11 @@ browser_pass.cjs (playwright-core driving Debian's chromium) and checks what it 
   stored in the browser's storage;
 - leaving the page runs the exit hooks (a record taken away behind the game's back is written
   again) and the reload finds the record as it was;
-- the first tap unlocks sound.
+- the first tap unlocks sound;
+- the fetch transport's own check (fetch_check.cpp) passes as a page in Chromium;
+- in a landscape window (bars beside the picture) the mouse takes a player from the main menu
+  through the map and the pre-level panel to a swap on the board, which then looks like the
+  desktop's.
 It also prints the figures: load to first frame, frame times, shot differences.
 
     browser_test.py --native BUILD_DIR --web BUILD_DIR [--node NODE] [--keep DIR]
@@ -22,6 +26,7 @@ It also prints the figures: load to first frame, frame times, shot differences.
 import argparse
 import json
 import os
+import socket
 import statistics
 import subprocess
 import sys
@@ -35,6 +40,16 @@ LEVELS = 24            # per channel
 MATCH_SHARE = 0.99     # of the pixels compared
 MAX_MASKED = 0.45      # of the frame
 SHOT_NAMES = "abcdefgh"
+# A player's way into a level, in design units from the top left: play on the main menu, level 1
+# on the map, start on the pre-level panel, the tutorial's swap (seed 3), the board settled.
+JOURNEY = [
+    {"wait": 2.5, "tap": [384, 718]},
+    {"wait": 2.5, "tap": [384, 1124]},
+    {"wait": 2.0, "tap": [384, 1013]},
+    {"wait": 3.0, "drag": [304, 1081, 304, 1161]},
+    {"wait": 3.0, "shot": "journey"},
+]
+JOURNEY_WINDOW = (432, 720)  # the picture in a 1280x720 window: the design whole, bars beside it
 
 
 def start(cmd, ready_prefix):
@@ -102,6 +117,7 @@ def main():
     playwright = os.path.join(ROOT, "build", "web-tools", "node_modules", "playwright-core")
     for need in (os.path.join(native, "examples", "engine-demo"), os.path.join(native, "app", "berrywick"),
                  os.path.join(web, "page", "berrywick.html"), os.path.join(web, "page", "engine-demo.html"),
+                 os.path.join(web, "page-checks", "fetch-check.html"),
                  playwright, "/usr/bin/chromium"):
         if not os.path.exists(need):
             print("browser_test: %s is missing (scripts/setup --web, then build the default and web presets)" % need)
@@ -127,6 +143,25 @@ def main():
         (launch_dir,) * 4)
     native_shots(os.path.join(native, "app", "berrywick"), ["--seed", "3"], script, launch_dir, env)
 
+    # The same way into a level on the desktop, in a window of the page's picture size: shots
+    # around the moment the browser takes its own.
+    journey_dir = os.path.join(out, "native-journey")
+    os.makedirs(journey_dir, exist_ok=True)
+    script = ""
+    for step in JOURNEY:
+        wait = step["wait"] - (0.4 if "shot" in step else 0)
+        script += "wait %.2f\n" % wait
+        if "tap" in step:
+            script += "tap %g %g\n" % (step["tap"][0], 1280 - step["tap"][1])
+        elif "drag" in step:
+            x0, y0, x1, y1 = step["drag"]
+            script += "drag %g %g %g %g 0.08\n" % (x0, 1280 - y0, x1, 1280 - y1)
+        else:
+            for k in "abcde":
+                script += "shot %s/%s.png\nwait 0.2\n" % (journey_dir, k)
+    native_shots(os.path.join(native, "app", "berrywick"),
+                 ["--seed", "3", "--window", "%dx%d" % JOURNEY_WINDOW], script, journey_dir, env)
+
     report_log = os.path.join(out, "reports.jsonl")
     if os.path.exists(report_log):
         os.remove(report_log)
@@ -136,9 +171,21 @@ def main():
     server, line = start(["/usr/bin/python3", os.path.join(ROOT, "tools", "serve-page"), os.path.join(web, "page"),
                           "--port", "0", "--quiet"], "serving")
     base = line.rsplit(" ", 1)[1].rsplit("/", 1)[0] + "/"
+    fixture, line = start(["/usr/bin/python3", os.path.join(ROOT, "tests", "web", "http_fixture_server.py")],
+                          "listening on")
+    fixture_url = line.split("listening on ", 1)[1]
+    checks, line = start(["/usr/bin/python3", os.path.join(ROOT, "tools", "serve-page"),
+                          os.path.join(web, "page-checks"), "--port", "0", "--quiet"], "serving")
+    checks_base = line.rsplit(" ", 1)[1].rsplit("/", 1)[0] + "/"
+    # A port nobody listens on: bound, then closed again.
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    closed_port = s.getsockname()[1]
+    s.close()
     try:
         config = {"playwright": playwright, "chromium": "/usr/bin/chromium", "base": base,
-                  "reportUrl": report_url, "out": out, "galleryPages": GALLERY_PAGES}
+                  "reportUrl": report_url, "out": out, "galleryPages": GALLERY_PAGES, "journey": JOURNEY,
+                  "fetchCheckUrl": "%sfetch-check.html?arg=%s&arg=%d" % (checks_base, fixture_url, closed_port)}
         with open(os.path.join(out, "config.json"), "w") as f:
             json.dump(config, f)
         r = subprocess.run([a.node, os.path.join(ROOT, "tests", "web", "browser_pass.cjs"),
@@ -148,10 +195,10 @@ def main():
             print("browser_test: the browser pass failed")
             return 1
     finally:
-        server.terminate()
-        reporter.terminate()
-        server.wait()
-        reporter.wait()
+        for p in (server, reporter, fixture, checks):
+            p.terminate()
+        for p in (server, reporter, fixture, checks):
+            p.wait()
 
     with open(os.path.join(out, "result.json")) as f:
         result = json.load(f)
@@ -200,7 +247,21 @@ def main():
     c = result["board"]["canvas"]
     check((c["left"], c["top"], c["cssWidth"], c["cssHeight"], c["width"], c["height"]) == (0, 97, 390, 650, 780, 1300),
           "on a 19.5:9 phone the board's page shows the whole design between bars at the screen's density (%s)" % c)
-    errors = [l for l in result["game"]["consoleFirst"] + result["game"]["consoleReload"] if "pageerror" in l]
+    c = result["journey"]["canvas"]
+    check((c["left"], c["top"], c["cssWidth"], c["cssHeight"]) == (424, 0) + JOURNEY_WINDOW,
+          "in a 1280x720 window the page shows the whole design between bars beside it (%s)" % c)
+    c = compare(os.path.join(out, "journey.png"), [os.path.join(journey_dir, k + ".png") for k in "abcde"])
+    check(c["ok"], "with the mouse in that window, the menu, the map, the pre-level panel and the first swap lead "
+          "to the desktop's board (%s)" % (c.get("why") or "%.3f %% of pixels match, %.1f %% moving" % (
+              100 * c["match"], 100 * c["masked"])))
+    lines = [l for l in result["fetchCheck"] if l.startswith(("ok ", "FAIL ")) or " passed, " in l]
+    for l in lines:
+        print("     fetch in Chromium: " + l)
+    check(lines and lines[-1].endswith(" passed, 0 failed") and not any(l.startswith("FAIL") for l in lines),
+          "the engine's HTTP client on the browser's fetch: replies, CORS, the body cap, the timeout, redirects "
+          "(followed past the desktop's cap up to the browser's 20), cancels")
+    errors = [l for l in result["game"]["consoleFirst"] + result["game"]["consoleReload"] + result["laterConsole"]
+              if "pageerror" in l]
     check(not errors, "no script errors on the page %s" % errors[:3])
 
     def frames(ft):

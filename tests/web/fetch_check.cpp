@@ -1,11 +1,12 @@
-// The fetch transport for real, under node, against tests/web/http_fixture_server.py on a loopback
-// port: replies, posted bodies, headers, a redirect, the body cap, the timeout, a cancelled
-// request, a closed port and a refused scheme, each through the engine's HTTP client. The replies
-// arrive from node's event loop, so this is a program with its own loop rather than a GoogleTest
-// suite (whose tests cannot wait for the event loop). Prints one line per case and
-// "N passed, M failed"; exit status 1 when any failed.
+// The fetch transport for real, under node and in a browser (the same program as a page),
+// against tests/web/http_fixture_server.py on a loopback port: replies, posted bodies, headers,
+// redirects, the body cap, the timeout, a cancelled request, a closed port and a refused scheme,
+// each through the engine's HTTP client. The replies arrive from the event loop, so this is a
+// program with its own loop rather than a GoogleTest suite (whose tests cannot wait for the
+// event loop). Prints one line per case and "N passed, M failed"; exit status 1 when any failed.
 //
 //   node fetch_check.js http://127.0.0.1:PORT CLOSED_PORT
+//   fetch-check.html?arg=http://127.0.0.1:PORT&arg=CLOSED_PORT
 #include <emscripten.h>
 
 #include <cstdio>
@@ -80,8 +81,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fetch_check BASE_URL CLOSED_PORT\n");
         return 2;
     }
-    const std::string base = argv[1];
-    const std::string closed = std::string("http://127.0.0.1:") + argv[2] + "/";
+    // The last two: the page's shell puts its own switches first.
+    const std::string base = argv[argc - 2];
+    const std::string closed = std::string("http://127.0.0.1:") + argv[argc - 1] + "/";
     auto get = [](const std::string& url, int timeoutMs = 5000) {
         HttpRequest r;
         r.url = url;
@@ -115,6 +117,18 @@ int main(int argc, char** argv) {
                       [](const HttpResponse& r) -> std::string {
                           return r.succeeded && r.status == 200 && r.body == "ok\n" ? "" : "status " + std::to_string(r.status);
                       }});
+    // Fetch follows redirects itself, up to the browser's own limit (20 in Chromium and in
+    // node's fetch): the client's cap of kMaxRedirects cannot be held here, a chain beyond the
+    // browser's limit still fails.
+    add({"a chain of more redirects than the desktop's cap is followed by fetch",
+         get(base + "/hops/" + std::to_string(HttpClient::kMaxRedirects + 1)),
+         [](const HttpResponse& r) -> std::string {
+             return r.succeeded && r.status == 200 && r.body == "ok\n" ? "" : "status " + std::to_string(r.status) + " " + r.error;
+         }});
+    add({"a chain beyond fetch's own limit of 20 redirects fails", get(base + "/hops/21"),
+         [](const HttpResponse& r) -> std::string {
+             return !r.succeeded && r.status == 0 && !r.error.empty() ? "" : "status " + std::to_string(r.status);
+         }});
     add({"a body over the cap stops the request with an error and the capped bytes",
                       get(base + "/big"), [](const HttpResponse& r) -> std::string {
                           if (r.succeeded) return "succeeded with " + std::to_string(r.body.size()) + " bytes";

@@ -3,8 +3,8 @@
 
     http_fixture_server.py     prints "listening on http://127.0.0.1:PORT" and serves until killed
 /ok "ok\\n" with an x-fixture header; /echo the posted Content-Type, a newline and the body;
-/redirect 302 to /ok; /big 2 MiB; /slow nothing for 5 s; anything else 404. Every answer allows
-any origin.
+/redirect 302 to /ok; /hops/N a chain of N redirects ending at /ok; /big 2 MiB; /slow nothing for
+5 s; anything else 404. Every answer allows any origin.
 """
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -29,6 +29,9 @@ class Handler(BaseHTTPRequestHandler):
             self.send(200, b"ok\n", [("x-fixture", "yes")])
         elif self.path == "/redirect":
             self.send(302, b"", [("Location", "/ok")])
+        elif self.path.startswith("/hops/") and self.path[6:].isdigit():
+            n = int(self.path[6:])
+            self.send(302, b"", [("Location", "/hops/%d" % (n - 1) if n > 1 else "/ok")])
         elif self.path == "/big":
             self.send(200, b"x" * (2 * 1024 * 1024))
         elif self.path == "/slow":
