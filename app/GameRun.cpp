@@ -23,7 +23,6 @@
 #include "game/csPlayHarness.h"
 #include "screens/csMain.h"
 #include "screens/csPictureWarmer.h"
-#include "screens/csScreenLinks.h"
 
 namespace {
 // What every run sets up before the application starts.
@@ -72,8 +71,6 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     if (menuFirst) csPictureWarmer::start({"menu.png"});
     int code;
     {
-        // The game's way back goes to the level map, not to the harnesses' stand-in.
-        if (menuFirst) cs_link_screens();
         ZuScene* (*first)() = board ? &csBoard::__scene1 : &csMain::__scene1;
         if (!board && game.startLevel > 0) {
             csPlayHarness::prepareLevelStart(game.startLevel);

@@ -243,10 +243,15 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
     Player player(driver, o.keepScript);
     std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
 
-    // The pre-level panel: wait for it to slide in, then tap its play button.
-    auto startLevel = [&player]() {
-        const int until = player.frames() + 120;
+    // The pre-level panel: wait for it (the map opens it on arrival, or after the unlock's
+    // blinking when a level was just opened) and for it to slide in.
+    auto awaitPanel = [&player]() {
+        const int until = player.frames() + 150;
         while (!csPlay::oncep && player.frames() < until) player.wait(1);
+    };
+    // Then tap its play button.
+    auto startLevel = [&player, &awaitPanel]() {
+        awaitPanel();
         engine::Node* play =
             csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
         if (!play) return false;
@@ -287,7 +292,15 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
             // A choice that leaves the game (next, skip, close) ends the run on the map, unless
             // the level the map opens is to be played.
             if (!csGame::oncep && !csOver::oncep) {
-                if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) break;
+                const int chosen = o.resultChoices[choice - 1];
+                const bool panelComes = chosen == csOver::tagNext || chosen == csOver::tagSkip;
+                if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) {
+                    if (panelComes) {
+                        awaitPanel();
+                        player.wait(kPanelSettle);
+                    }
+                    break;
+                }
                 ++choice;
                 ended = false;
                 if (!startLevel()) {
@@ -351,5 +364,7 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
 void csPlayHarness::prepareLevelStart(int level) {
     csPlay::need_sublives = 1;
     share_sgd()->level = static_cast<unsigned>(std::min(std::max(level, 1), csGD::maxLevel + 1) - 1);
+    // Straight to that level's panel: no unlock is left over to be shown first.
     csGameLinks::share().mapNext = true;
+    csGameLinks::share().mapUnlock = false;
 }
