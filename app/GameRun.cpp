@@ -104,8 +104,8 @@ int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, c
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
     int code;
     {
-        csPlayHarness::prepareLevelStart(play.level);
-        AppDelegate app(csGameLinks::share().mapScene);
+        if (!play.fromMenu) csPlayHarness::prepareLevelStart(play.level);
+        AppDelegate app(play.fromMenu ? &csMain::__scene1 : csGameLinks::share().mapScene);
         engine::HeadlessDriver driver(options);
         code = csPlayHarness::play(driver, app, play, outcome, err);
         engine::shutdown();
@@ -120,6 +120,7 @@ int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, 
     play.seed = options.seed;
     play.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
     play.keepScript = !game.record.empty();
+    play.fromMenu = game.fromMenu;
     csPlayOutcome outcome;
     const int code = playOneLevel(options, game, play, outcome, err);
     if (code == 2 || engine::StopSignals::caught()) return code;
