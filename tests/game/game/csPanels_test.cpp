@@ -104,6 +104,25 @@ TEST_F(Panels, PreLevelStarsAndParticlesFollowTheBestStars) {
     }
 }
 
+TEST_F(Panels, PreLevelClearCountGoalKeepsItsNumberClearOfItsIcon) {
+    // Level 1 asks for a count of fruit: the number stands to the right of the ring of pieces
+    // and of the picture behind them, whatever its width.
+    csPlay* panel = openLevel(1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(sharec_sgd()->kind, static_cast<unsigned>(csGD::kindClear));
+    engine::Node* number = panel->content->getChildByName("goalCount");
+    ASSERT_NE(number, nullptr);
+    const engine::Rect n = number->getBoundingBox();
+    int icons = 0;
+    for (engine::Node* c : panel->content->getChildren()) {
+        if (c == number || c->getLocalZOrder() < 13 || c->getLocalZOrder() > 14) continue;
+        const engine::Rect r = c->getBoundingBox();
+        EXPECT_GT(n.minX(), r.maxX()) << c->className() << " at z " << c->getLocalZOrder();
+        ++icons;
+    }
+    EXPECT_GE(icons, 4) << "the picture and at least three pieces";
+}
+
 TEST_F(Panels, PreLevelPropButtonsOpenTheirShopPage) {
     csPlay* panel = openLevel(2);
     ASSERT_NE(panel, nullptr);
