@@ -207,6 +207,7 @@ void Director::setRetainedDrawing(bool on) {
 void Director::drawScene() {
     drewLastFrame_ = false;
     lastPasses_ = 0;
+    lastDamage_.clear();
     if (!renderer_ || !drawing_) return;
     FrameSetup setup;
     Rect vp = view_.getViewportRect();
@@ -259,6 +260,7 @@ void Director::drawScene() {
             drawAll();
         }
         renderer_->setFrameClip(nullptr);
+        lastDamage_ = std::move(clips);
     } else {
         renderer_->setFrameClip(nullptr);
         drawAll();

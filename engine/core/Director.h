@@ -79,6 +79,9 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     // How many clipped passes the last drawn frame took (0: it was drawn whole).
     size_t lastFramePasses() const { return lastPasses_; }
+    // Where the last drawn frame changed, in frame pixels (GL convention, bottom-left origin):
+    // the rectangles of its clipped passes; empty when it was drawn whole.
+    const std::vector<Rect>& lastFrameDamage() const { return lastDamage_; }
     // The next frame is drawn whole (the window's picture was lost or damaged).
     void invalidateFrame() { haveLastFrame_ = false; }
 
@@ -123,6 +126,7 @@ private:
     bool retained_ = false;
     bool retainedStarted_ = false;
     size_t lastPasses_ = 0;
+    std::vector<Rect> lastDamage_;
     bool drewLastFrame_ = false;
     bool haveLastFrame_ = false;
     uint64_t lastTargetPushes_ = 0;

@@ -84,7 +84,19 @@ TEST_F(RetainedFrames, NothingMovedDrawsNothing) {
     EXPECT_TRUE(director()->drewLastFrame()) << "a lost picture is drawn again";
 }
 
-TEST_F(RetainedFrames, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
+// Kept in a canvas of its own and copied to the target (a window that swaps), or kept in the
+// target itself (a window that shows the changed parts of its back buffer).
+class RetainedFramesIn : public RetainedFrames, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        RetainedFrames::SetUp();
+        auto* gles = dynamic_cast<GLES2Renderer*>(offscreen_.get());
+        ASSERT_NE(gles, nullptr);
+        gles->setRetainInTarget(GetParam());
+    }
+};
+
+TEST_P(RetainedFramesIn, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
     startRetained();
     // Something that moves or changes its looks is drawn again where it was and where it is;
     // something that comes or goes changes what the frame draws, and the frame is drawn whole.
@@ -111,10 +123,20 @@ TEST_F(RetainedFrames, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
         director()->drawScene();
         EXPECT_TRUE(director()->drewLastFrame());
         EXPECT_EQ(director()->lastFramePasses() > 0, c.inPlaces);
+        // What a window shows again: the passes' places, or all of it.
+        EXPECT_EQ(director()->lastFrameDamage().size(), director()->lastFramePasses());
         std::vector<uint8_t> partial = pixels();
         EXPECT_EQ(partial, wholeFrame());
     }
+    // Nothing moved: nothing is drawn, and the target still holds the frame.
+    const std::vector<uint8_t> kept = pixels();
+    director()->drawScene();
+    EXPECT_FALSE(director()->drewLastFrame());
+    EXPECT_EQ(pixels(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(CanvasOrTarget, RetainedFramesIn, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "InTarget" : "InCanvas"; });
 
 TEST(DamageInPixels, GrowsMergesAndCutsToTheFrame) {
     FrameSetup setup;
