@@ -66,9 +66,11 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     }
     if (board) csBoardHarness::prepare(game.boardLevel);
 
-    // The first screen's sheet decodes while the window and its GL context come up.
+    // The first screen's sheet decodes while the window and its GL context come up: the menu's,
+    // or the level map's for a start at a level.
     const bool menuFirst = !board && game.startLevel <= 0;
     if (menuFirst) csPictureWarmer::start({"menu.png"});
+    if (!board && !menuFirst) csPictureWarmer::start({"map.png", "p4.png", "font/d-32.png"});
     int code;
     {
         ZuScene* (*first)() = board ? &csBoard::__scene1 : &csMain::__scene1;
