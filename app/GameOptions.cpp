@@ -116,6 +116,8 @@ const Switch kSwitches[] = {
      [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--play", v, o.playLevel, e); }},
     {"--record", "FILE", "with --play: write the run as a headless script", false, M::Play, bit(M::PlayLevel),
      [](GameOptions& o, const std::string& v, std::string&) { return o.record = v, true; }},
+    {"--from-menu", nullptr, "with --play: start at the main menu and reach the level through the map", false,
+     M::Play, bit(M::PlayLevel), [](GameOptions& o, const std::string&, std::string&) { return o.fromMenu = true; }},
     {"--json", nullptr, "with --levels: one JSON document; with --board: one object per move; with --play: one object",
      false, M::Play, bit(M::Levels) | bit(M::Board) | bit(M::PlayLevel),
      [](GameOptions& o, const std::string&, std::string&) { return o.json = true; }},

@@ -31,6 +31,7 @@ struct GameOptions {
     int startLevel = 0;   // --level N (1..200): open the pre-level panel of N first
     int playLevel = 0;    // --play LEVEL (1..200): the level played through its panels by a bot
     std::string record;   // --record FILE: the --play run as a headless script
+    bool fromMenu = false;  // --from-menu: --play reaches its level from the main menu through the map
     int budget = 0;       // --budget N: every level starts with N moves (0: its own budget)
     bool help = false;  // --help / -h
 

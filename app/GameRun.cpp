@@ -23,7 +23,6 @@
 #include "game/csPlayHarness.h"
 #include "screens/csMain.h"
 #include "screens/csPictureWarmer.h"
-#include "screens/csScreenLinks.h"
 
 namespace {
 // What every run sets up before the application starts.
@@ -67,13 +66,13 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     }
     if (board) csBoardHarness::prepare(game.boardLevel);
 
-    // The first screen's sheet decodes while the window and its GL context come up.
+    // The first screen's sheet decodes while the window and its GL context come up: the menu's,
+    // or the level map's for a start at a level.
     const bool menuFirst = !board && game.startLevel <= 0;
     if (menuFirst) csPictureWarmer::start({"menu.png"});
+    if (!board && !menuFirst) csPictureWarmer::start({"map.png", "p4.png", "font/d-32.png"});
     int code;
     {
-        // The game's way back goes to the level map, not to the harnesses' stand-in.
-        if (menuFirst) cs_link_screens();
         ZuScene* (*first)() = board ? &csBoard::__scene1 : &csMain::__scene1;
         if (!board && game.startLevel > 0) {
             csPlayHarness::prepareLevelStart(game.startLevel);
@@ -107,8 +106,8 @@ int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, c
         engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
     int code;
     {
-        csPlayHarness::prepareLevelStart(play.level);
-        AppDelegate app(csGameLinks::share().mapScene);
+        if (!play.fromMenu) csPlayHarness::prepareLevelStart(play.level);
+        AppDelegate app(play.fromMenu ? &csMain::__scene1 : csGameLinks::share().mapScene);
         engine::HeadlessDriver driver(options);
         code = csPlayHarness::play(driver, app, play, outcome, err);
         engine::shutdown();
@@ -123,6 +122,7 @@ int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, 
     play.seed = options.seed;
     play.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
     play.keepScript = !game.record.empty();
+    play.fromMenu = game.fromMenu;
     csPlayOutcome outcome;
     const int code = playOneLevel(options, game, play, outcome, err);
     if (code == 2 || engine::StopSignals::caught()) return code;

@@ -61,6 +61,9 @@ void startGame() {
 }
 
 void stopGame() {
+    // The menu hands the map's pictures to a worker: it must be done before the caches go (and
+    // before the process ends, which a running worker would abort).
+    csPictureWarmer::finish();
     hNode::remove_node(hNode::only);
     engine::Director::destroyInstance();
     __zu_scene_stack_reset();

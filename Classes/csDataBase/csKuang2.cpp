@@ -94,7 +94,12 @@ void csKuang2::draw(engine::Renderer& renderer, const engine::AffineTransform& m
                                _shader.getShaderProgram()->kind(), this);
         }
     }
-    // The pulse for the next frame.
+    // The pulse for the next frame: once per drawn frame, however many times the frame walks
+    // the scene.
+    const uint64_t drawn = engine::Director::getInstance()->sceneDraws();
+    if (drawn == _pulsedAt && _pulsed) return;
+    _pulsedAt = drawn;
+    _pulsed = true;
     _frame = static_cast<uint8_t>(_frame + 1);
     const float phi = kPi * static_cast<float>(_frame) / 128.0f;
     setColor(engine::Color3B(toByte(40 * std::sin(phi) + 200 * std::cos(phi)), toByte(100 * std::cos(phi)), 0));

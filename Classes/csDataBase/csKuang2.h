@@ -40,6 +40,8 @@ private:
     bool _opacityModifyRGB = false;
     engine::Color4F _colors[4];
     uint8_t _frame = 0;
+    uint64_t _pulsedAt = 0;  // the director's scene draw that last moved the pulse on
+    bool _pulsed = false;
     csShaderSlot _shader;
     // The bars in world coordinates, rebuilt only when the shape, the board's origin or the
     // transform changes; a frame only writes the pulse colour into them.

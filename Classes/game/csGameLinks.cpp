@@ -4,15 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "level/csGD.h"
-#include "panels/csMapStandIn.h"
+#include "screens/csMap.h"
 #include "shops/shop_gold.h"
 #include "shops/shop_prop.h"
 
 namespace {
 constexpr const char* kTag = "links";
 
-// To the level map's screen (the stand-in until the map is linked in), which opens the
-// pre-level panel when asked to go on.
+// To the level map, which opens the pre-level panel when asked to go on.
 void gotoMapScene() {
     csGameLinks& l = csGameLinks::share();
     ENGINE_LOGI(kTag, "gotoMap: %s (next %d, unlock %d)", l.mapName, l.mapNext ? 1 : 0, l.mapUnlock ? 1 : 0);
@@ -20,8 +19,8 @@ void gotoMapScene() {
 }
 
 void setDefaults(csGameLinks& l) {
-    l.mapScene = &csMapStandIn::__scene1;
-    l.mapName = "csMapStandIn";
+    l.mapScene = &csMap::__scene1;
+    l.mapName = "csMap";
     l.gotoMap = gotoMapScene;
     l.openGoldShop = [] { shop_gold::create(); };
     l.openPropShop = [](int request, int prop) { shop_prop::open(static_cast<unsigned>(request), prop); };

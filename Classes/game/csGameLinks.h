@@ -1,18 +1,17 @@
 #pragma once
 // Where the game scene and its panels hand over to screens and shops that live elsewhere: the
 // level map, the gold shop, the prop shop and its lives offer. Each is one replaceable function
-// (tests put in their own); the defaults open the shops and go to the map's screen, which is a
-// stand-in until the level map is linked in: it opens the pre-level panel of the level asked
-// for, as the map does on arrival. The map's two flags live here until the map reads
-// them: `mapUnlock` (a new level was opened) and `mapNext` (open the pre-level panel of the
-// level in the level description on arrival).
+// (tests put in their own); the defaults open the shops and go to the level map ("csMap"). The
+// map's two requests wait here until the next map reads them: `mapUnlock` (a new level was
+// opened) and `mapNext` (open the pre-level panel of the level in the level description on
+// arrival).
 #include <functional>
 
 class ZuScene;
 
 struct csGameLinks {
     // The level map's screen creator: the first screen of a start at a level, and where gotoMap
-    // goes by default. Named "csMap" once the real map is linked in.
+    // goes by default.
     ZuScene* (*mapScene)() = nullptr;
     const char* mapName = nullptr;
     // Goes to the level map (replacing the running screen).

@@ -4,18 +4,22 @@
 #include <cstring>
 #include <random>
 
+#include "ZuMenu.h"
 #include "base/zu_rand.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/scene/Scene.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "helpers/hPick.h"
 #include "level/csGD.h"
 #include "panels/csOver.h"
 #include "panels/csPlay.h"
+#include "screens/csMain.h"
+#include "screens/csMap.h"
 #include "shops/shop_prop.h"
 
 using engine::ScriptStep;
@@ -196,6 +200,66 @@ void readOutcome(const csPlayOptions&, int frames, csPlayOutcome& out) {
     }
 }
 
+// The running screen's main layer of class T, or null.
+template <class T>
+T* screenLayer() {
+    engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+    if (!s) return nullptr;
+    for (engine::Node* c : s->getChildren())
+        if (T* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+// From the main menu to the tapped stop of `level` (1-based) on the map, as a player goes.
+bool reachFromMenu(Player& player, int level, FILE* err) {
+    // The menu's buttons pop in after the title.
+    int until = player.frames() + 180;
+    engine::Node* play = nullptr;
+    while (player.frames() < until) {
+        csMain* menu = screenLayer<csMain>();
+        play = menu ? menu->getChildByTag(csMain::tagPlay) : nullptr;
+        if (play && play->getScale() >= 1 && play->getNumberOfRunningActions() <= 1) break;
+        player.wait(1);
+    }
+    if (!play) {
+        std::fprintf(err, "the main menu did not show its play button\n");
+        return false;
+    }
+    player.wait(10);
+    player.tap(worldPos(play));
+    // The map builds its stops over its first frames.
+    csMap* map = nullptr;
+    until = player.frames() + 240;
+    while (player.frames() < until) {
+        map = screenLayer<csMap>();
+        if (map && map->buildStep() > csMap::stepLabels) break;
+        player.wait(1);
+    }
+    if (!map || map->buildStep() <= csMap::stepLabels) {
+        std::fprintf(err, "the level map did not open\n");
+        return false;
+    }
+    engine::Node* stop = map->mapLayer()->getChildByTag(csMap::tagLevel + level - 1);
+    if (!dynamic_cast<ZuMenu*>(stop)) {
+        std::fprintf(err, "level %d is locked on the map\n", level);
+        return false;
+    }
+    // Slow drags (no fling) in a column without stops until the stop is between the bottom
+    // buttons and the status bar, or the map's end stops it.
+    const Vec2 free(740, 640);
+    for (int i = 0; i < 20; ++i) {
+        const float y = worldPos(stop).y;
+        if (y > 130 && y < 1100) break;
+        const float dy = std::max(-600.0f, std::min(600.0f, 640 - y));
+        player.drag(free, free + Vec2(0, dy), 50);
+        player.wait(5);
+        if (worldPos(stop).y == y) break;
+    }
+    player.wait(kPanelSettle);
+    player.tap(worldPos(stop));
+    return true;
+}
+
 }  // namespace
 
 std::string csPlayHarness::json(const csPlayOutcome& o) {
@@ -243,10 +307,15 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
     Player player(driver, o.keepScript);
     std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
 
-    // The pre-level panel: wait for it to slide in, then tap its play button.
-    auto startLevel = [&player]() {
-        const int until = player.frames() + 120;
+    // The pre-level panel: wait for it (the map opens it on arrival, or after the unlock's
+    // blinking when a level was just opened) and for it to slide in.
+    auto awaitPanel = [&player]() {
+        const int until = player.frames() + 150;
         while (!csPlay::oncep && player.frames() < until) player.wait(1);
+    };
+    // Then tap its play button.
+    auto startLevel = [&player, &awaitPanel]() {
+        awaitPanel();
         engine::Node* play =
             csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
         if (!play) return false;
@@ -254,6 +323,7 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
         player.tap(worldPos(play));
         return true;
     };
+    if (o.fromMenu && !reachFromMenu(player, o.level, err)) return 2;
     if (!startLevel()) {
         std::fprintf(err, "the pre-level panel did not open\n");
         return 2;
@@ -287,7 +357,15 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
             // A choice that leaves the game (next, skip, close) ends the run on the map, unless
             // the level the map opens is to be played.
             if (!csGame::oncep && !csOver::oncep) {
-                if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) break;
+                const int chosen = o.resultChoices[choice - 1];
+                const bool panelComes = chosen == csOver::tagNext || chosen == csOver::tagSkip;
+                if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) {
+                    if (panelComes) {
+                        awaitPanel();
+                        player.wait(kPanelSettle);
+                    }
+                    break;
+                }
                 ++choice;
                 ended = false;
                 if (!startLevel()) {
@@ -351,5 +429,7 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
 void csPlayHarness::prepareLevelStart(int level) {
     csPlay::need_sublives = 1;
     share_sgd()->level = static_cast<unsigned>(std::min(std::max(level, 1), csGD::maxLevel + 1) - 1);
+    // Straight to that level's panel: no unlock is left over to be shown first.
     csGameLinks::share().mapNext = true;
+    csGameLinks::share().mapUnlock = false;
 }

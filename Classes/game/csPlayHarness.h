@@ -33,6 +33,9 @@ struct csPlayOptions {
     std::vector<int> resultChoices;
     // Stop as soon as the game screen is up (the level as generated, nothing played).
     bool stopAtStart = false;
+    // Start at the main menu and reach the level as a player does: the menu's play button, the
+    // map (scrolled until the level's stop shows) and the stop. The level must be open.
+    bool fromMenu = false;
 };
 
 // What a played level came to.

@@ -150,12 +150,13 @@ bool csPlay::init() {
 void csPlay::buildGoal() {
     const csGD* gd = sharec_sgd();
     const unsigned kind = std::min<unsigned>(gd->kind, 4);
-    auto count = [this](unsigned n, const Vec2& at, const char* font, int z) {
+    auto count = [this](unsigned n, const Vec2& at, const char* font, int z, const Vec2& anchor = Vec2(0.5f, 0.5f)) {
         char text[16];
         std::snprintf(text, sizeof text, "%u", n);
         ZuLabelBMFont* l = ZuLabelBMFont::create(text, font);
         if (!l) return;
         l->setName("goalCount");
+        l->setAnchorPoint(anchor);
         l->setPosition(at);
         content->addChild(l, z);
     };
@@ -170,7 +171,9 @@ void csPlay::buildGoal() {
             back->setPosition(c);
             content->addChild(back, 13);
         }
-        count(gd->goals[0][0], c + Vec2(75, 0), "font/d-64.fnt", 14);
+        // The count begins 75 units right of the icon's centre, clear of its 100-unit picture
+        // and the ring of pieces, however many digits it has.
+        count(gd->goals[0][0], c + Vec2(75, 0), "font/d-64.fnt", 14, Vec2(0, 0.5f));
         const int colours = std::max(1, std::min(gd->colourCount, 7));
         for (int i = 0; i < colours; ++i) {
             csCandy* piece = csCandy::create(gd->colours[i], 0);

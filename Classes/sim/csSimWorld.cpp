@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZuLayout.h"
+#include "ZuMenu.h"
 #include "ZuScene.h"
+#include "ZuSprite.h"
 #include "base/zu_rand.h"
 #include "board/csBoardState.h"
 #include "csRun.h"
@@ -23,18 +26,45 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/csGame.h"
 #include "game/csGameLinks.h"
 #include "game/csGameRules.h"
+#include "helpers/hNode.h"
 #include "level/LASTEP.h"
 #include "level/csBossTable.h"
 #include "level/csGD.h"
-#include "panels/csMapStandIn.h"
 #include "player/PageData.h"
 #include "player/shop_lg.h"
 
 namespace {
+
+// The screen between attempts: the game's background and its helper node, and nothing that
+// acts on arrival (the level map would open panels, check the daily bonus and write the
+// record; none of that belongs to a measured attempt).
+class csSimRest : public engine::Layer {
+public:
+    static ZuScene* __scene1() {
+        PageData::shareInstance();
+        return zu_build_scene<csSimRest>("csSimRest", &csSimRest::__scene1);
+    }
+    bool init() override {
+        if (!Layer::init()) return false;
+        if (ZuSprite* background = ZuSprite::zucreate(__FILE__, __LINE__, nullptr, "p1-01.png")) {
+            zu_anchor_mb(background);
+            background->setPosition(zu_pos_mb(0, 0));
+            addChild(background, -9988);
+        }
+        addChild(hNode::create(PageData::shareDatac()->soundOn != 0));
+        return true;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        zu_setNewestSceneForMenu(getParent());
+    }
+    const char* className() const override { return "csSimRest"; }
+};
 
 // A fixed epoch for the run's clock, so that nothing an attempt does depends on the day it runs.
 constexpr int64_t kEpochMicros = 1700000000LL * 1000000LL;
@@ -124,7 +154,7 @@ bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& 
     csBoardState::reset();
     csGameLinks::reset();
 
-    app_ = makeApp(&csMapStandIn::__scene1);
+    app_ = makeApp(&csSimRest::__scene1);
     driver_ = std::make_unique<engine::HeadlessDriver>(l);
     if (!driver_->setUp(error)) return false;
     engine::Clock::setSource([this] { return kEpochMicros + clockMicros_; });
@@ -154,7 +184,7 @@ bool csSimWorld::setUp(const csSimAppFactory& makeApp, const csSimWorldOptions& 
     }
     options_.bot = bot;
     options_.freeMoves = freeMoves;
-    zu_goto_scene("csMapStandIn", &csMapStandIn::__scene1);
+    zu_goto_scene("csSimRest", &csSimRest::__scene1);
     for (int i = 0; i < 4; ++i) step();
     csGD::setPick(csGD::pick_type());
     // The warm-up changed what a run keeps (the history it taught, the HUD's tick count, the

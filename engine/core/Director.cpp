@@ -205,8 +205,10 @@ void Director::setRetainedDrawing(bool on) {
 }
 
 void Director::drawScene() {
+    ++sceneDraws_;
     drewLastFrame_ = false;
     lastPasses_ = 0;
+    lastDamage_.clear();
     if (!renderer_ || !drawing_) return;
     FrameSetup setup;
     Rect vp = view_.getViewportRect();
@@ -246,7 +248,9 @@ void Director::drawScene() {
             lastFrame_ = std::move(now);
             return;  // nothing moved: nothing to draw or show
         }
-        clips = damageInPixels(changed, setup, 2.0f, 4);
+        // Up to twelve places: a board's outline that pulses keeps its four sides apart from a
+        // hint on the board and the status bar's buttons, instead of one box over all of them.
+        clips = damageInPixels(changed, setup, 2.0f, 12);
         float area = 0;
         for (const Rect& r : clips) area += r.size.width * r.size.height;
         // Mostly changed: one whole pass costs less than several clipped ones.
@@ -259,6 +263,7 @@ void Director::drawScene() {
             drawAll();
         }
         renderer_->setFrameClip(nullptr);
+        lastDamage_ = std::move(clips);
     } else {
         renderer_->setFrameClip(nullptr);
         drawAll();

@@ -65,6 +65,10 @@ public:
     bool isDisplayStats() const { return displayStats_; }
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
+    // Counts the calls of drawScene. A retained frame walks the scene several times (once to
+    // see what changed, once per changed place): a node whose look moves on with every drawn
+    // frame moves on when this count changes, not with every walk.
+    uint64_t sceneDraws() const { return sceneDraws_; }
     void setClearColor(const Color4F& c) { clearColor_ = c; }
     const Color4F& getClearColor() const { return clearColor_; }
     // Draws the running scene once with the renderer, without advancing time (captures,
@@ -79,6 +83,9 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     // How many clipped passes the last drawn frame took (0: it was drawn whole).
     size_t lastFramePasses() const { return lastPasses_; }
+    // Where the last drawn frame changed, in frame pixels (GL convention, bottom-left origin):
+    // the rectangles of its clipped passes; empty when it was drawn whole.
+    const std::vector<Rect>& lastFrameDamage() const { return lastDamage_; }
     // The next frame is drawn whole (the window's picture was lost or damaged).
     void invalidateFrame() { haveLastFrame_ = false; }
 
@@ -123,6 +130,8 @@ private:
     bool retained_ = false;
     bool retainedStarted_ = false;
     size_t lastPasses_ = 0;
+    std::vector<Rect> lastDamage_;
+    uint64_t sceneDraws_ = 0;
     bool drewLastFrame_ = false;
     bool haveLastFrame_ = false;
     uint64_t lastTargetPushes_ = 0;

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -18,6 +21,57 @@
 #include "engine/render/GLES2Renderer.h"
 
 namespace engine {
+
+namespace {
+// Shows parts of the back buffer without a swap, where the window system offers it (GLX's
+// copy of a sub-buffer, which Mesa has): the back buffer then keeps the frame from one frame to
+// the next, and a frame that changed a little costs that little to show.
+class PartialPresent {
+public:
+    // Finds the way for the current context; false where there is none.
+    bool find() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return false;
+        auto currentContext = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+        auto currentDisplay = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+        auto queryContext = reinterpret_cast<int (*)(void*, void*, int, int*)>(SDL_GL_GetProcAddress("glXQueryContext"));
+        auto extensions = reinterpret_cast<const char* (*)(void*, int)>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        currentDrawable_ = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+        copy_ = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+            SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        if (!currentContext || !currentDisplay || !queryContext || !extensions || !currentDrawable_ || !copy_)
+            return false;
+        void* context = currentContext();  // null: the context is not GLX's (EGL)
+        display_ = context ? currentDisplay() : nullptr;
+        if (!display_) return false;
+        constexpr int kGlxScreen = 0x800C;
+        int screen = 0;
+        if (queryContext(display_, context, kGlxScreen, &screen) != 0) return false;
+        const char* list = extensions(display_, screen);
+        return list && std::strstr(list, "GLX_MESA_copy_sub_buffer") != nullptr;
+#else
+        return false;
+#endif
+    }
+    // Shows the rectangles (drawable pixels, bottom-left origin) of a drawable w x h.
+    void show(const std::vector<Rect>& parts, int w, int h) {
+        const unsigned long drawable = currentDrawable_();
+        for (const Rect& r : parts) {
+            const int x = std::max(0, static_cast<int>(std::floor(r.minX())));
+            const int y = std::max(0, static_cast<int>(std::floor(r.minY())));
+            const int x1 = std::min(w, static_cast<int>(std::ceil(r.maxX())));
+            const int y1 = std::min(h, static_cast<int>(std::ceil(r.maxY())));
+            if (x1 > x && y1 > y) copy_(display_, drawable, x, y, x1 - x, y1 - y);
+        }
+    }
+
+private:
+    void* display_ = nullptr;
+    unsigned long (*currentDrawable_)() = nullptr;
+    void (*copy_)(void*, unsigned long, int, int, int, int) = nullptr;
+};
+}  // namespace
 
 struct DesktopWindow::Impl {
     SDL_Window* window = nullptr;
@@ -31,6 +85,8 @@ struct DesktopWindow::Impl {
     Placement normal;        // the last place and size while neither maximised nor minimised
     bool haveNormal = false;
     FrameFit fit;  // where the picture sits in the drawable (pixels, top left)
+    PartialPresent partial;
+    bool partialPresent = false;  // frames are shown part by part, without swaps
 };
 
 namespace {
@@ -189,13 +245,20 @@ bool DesktopWindow::open(const char* title, std::string& error) {
     notePlacement();
     if (maximise) SDL_MaximizeWindow(impl_->window);
     // Vsync when the driver offers it; the loop paces itself otherwise.
-    if (SDL_GL_SetSwapInterval(1) != 0) ENGINE_LOGI("window", "no vsync: %s", SDL_GetError());
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) ENGINE_LOGI("window", "no vsync: %s", SDL_GetError());
     std::string glError;
     impl_->renderer = GLES2Renderer::create(glError);
     if (!impl_->renderer) {
         error = glError;
         return false;
     }
+    // Without vsync there is no tearing to avoid by swapping (a virtual display, software GL):
+    // there, where the window system can show a part of the back buffer, only what changed is
+    // shown, and the frame is kept in the back buffer instead of a copy of its own.
+    impl_->partialPresent = !vsync && impl_->partial.find();
+    impl_->renderer->setRetainInTarget(impl_->partialPresent);
+    if (impl_->partialPresent) ENGINE_LOGI("window", "frames are shown part by part, without swaps");
     syncFrameSize();
     Director::getInstance()->setRenderer(impl_->renderer.get());
     // A screen where nothing moves costs nothing to show: only what changed is drawn again.
@@ -221,6 +284,26 @@ void DesktopWindow::close() {
     impl_->window = nullptr;
     // The video subsystem stays initialised for the process (see open()).
     impl_->sdlStarted = false;
+}
+
+void DesktopWindow::present() {
+    Director* d = Director::getInstance();
+    if (!impl_->partialPresent) {
+        SDL_GL_SwapWindow(impl_->window);
+        return;
+    }
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    std::vector<Rect> parts = d->lastFrameDamage();
+    if (parts.empty()) {
+        parts.emplace_back(0.0f, 0.0f, static_cast<float>(pw), static_cast<float>(ph));
+    } else {
+        // Frame pixels to the drawable's: the frame sits at the fit's place (bars around it).
+        const FrameFit& fit = impl_->fit;
+        const float ox = static_cast<float>(fit.x), oy = static_cast<float>(ph - fit.y - fit.height);
+        for (Rect& r : parts) r.origin = Vec2(r.origin.x + ox, r.origin.y + oy);
+    }
+    impl_->partial.show(parts, pw, ph);
 }
 
 void DesktopWindow::syncFrameSize() {
@@ -393,7 +476,7 @@ int DesktopWindow::run(Application& app) {
         // A long stall (a debugger, a dragged window) must not fling everything forward.
         d->mainLoop(static_cast<float>(std::min(dt, 0.25)));
         // A frame where nothing changed leaves the picture on screen as it is.
-        if (d->drewLastFrame()) SDL_GL_SwapWindow(impl_->window);
+        if (d->drewLastFrame()) present();
         if (frames == 0) {
             ENGINE_LOGD("startup", "first frame shown %.0f ms after the program started", Clock::sinceStartMillis());
         }

@@ -47,6 +47,8 @@ private:
     void close();
     void pumpEvents(Application& app);
     void syncFrameSize();
+    // Shows the frame just drawn: a swap, or the parts that changed (see PartialPresent).
+    void present();
     void notePlacement();
     void savePlacement();
 

@@ -51,6 +51,16 @@ bool touches(const Rect& a, const Rect& b) {
 
 float area(const Rect& r) { return r.size.width * r.size.height; }
 
+// Whether one rectangle around both costs little more than the pixels the two cover: true for
+// overlapping boxes and for pieces of one strip, false for two sides of an outline, whose
+// union would be all that lies between them.
+bool cheapToMerge(const Rect& a, const Rect& b) {
+    const float ix = std::max(0.0f, std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX()));
+    const float iy = std::max(0.0f, std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()));
+    const float covered = area(a) + area(b) - ix * iy;
+    return area(unite(a, b)) <= 1.5f * covered;
+}
+
 }  // namespace
 
 void FrameRecorder::beginFrame(const FrameSetup& setup) {
@@ -70,6 +80,14 @@ void FrameRecorder::drawQuads(const Texture2D* texture, const Vertex* vertices, 
     it.program = program;
     it.hash = fnv(kFnvStart, vertices, quadCount * 4 * sizeof(Vertex));
     it.box = bounds(vertices, quadCount * 4);
+    if (quadCount > 1 && quadCount <= kQuadsKept) {
+        it.firstQuad = static_cast<uint32_t>(frame_.quads.size());
+        it.quadCount = static_cast<uint32_t>(quadCount);
+        for (size_t q = 0; q < quadCount; ++q) {
+            const Vertex* v = vertices + 4 * q;
+            frame_.quads.push_back(Quad{fnv(kFnvStart, v, 4 * sizeof(Vertex)), bounds(v, 4)});
+        }
+    }
     add(it);
 }
 
@@ -129,8 +147,23 @@ bool FrameRecorder::changes(const Frame& before, const Frame& after, std::vector
         switch (b.kind) {
             case Item::Kind::Draw:
                 if (a.hash != b.hash || a.textureVersion != b.textureVersion) {
-                    out.push_back(a.box);
-                    out.push_back(b.box);
+                    const size_t start = out.size();
+                    bool few = a.textureVersion == b.textureVersion && a.quadCount > 0 && a.quadCount == b.quadCount;
+                    // The same quads, some of them changed: their places only, unless there are
+                    // many (a particle system), which the whole box answers for at less cost.
+                    for (uint32_t q = 0; few && q < b.quadCount; ++q) {
+                        const Quad& qa = before.quads[a.firstQuad + q];
+                        const Quad& qb = after.quads[b.firstQuad + q];
+                        if (qa.hash == qb.hash) continue;
+                        out.push_back(qa.box);
+                        out.push_back(qb.box);
+                        few = out.size() - start <= 2 * kChangedQuadsApart;
+                    }
+                    if (!few) {
+                        out.resize(start);
+                        out.push_back(a.box);
+                        out.push_back(b.box);
+                    }
                 }
                 break;
             case Item::Kind::ScissorPush:
@@ -161,11 +194,12 @@ std::vector<Rect> damageInPixels(const std::vector<Rect>& design, const FrameSet
         x0 = std::max(0.0f, x0), y0 = std::max(0.0f, y0), x1 = std::min(fw, x1), y1 = std::min(fh, y1);
         if (x1 <= x0 || y1 <= y0) continue;
         Rect r(x0, y0, x1 - x0, y1 - y0);
-        // Merge with whatever it overlaps, repeatedly, so that no two rectangles overlap.
+        // Merge with whatever it overlaps where that costs little, repeatedly. Rectangles left
+        // overlapping are drawn twice there, which shows the same.
         for (bool merged = true; merged;) {
             merged = false;
             for (size_t i = 0; i < rects.size(); ++i) {
-                if (touches(rects[i], r)) {
+                if (touches(rects[i], r) && cheapToMerge(rects[i], r)) {
                     r = unite(rects[i], r);
                     rects.erase(rects.begin() + static_cast<long>(i));
                     merged = true;
@@ -186,9 +220,9 @@ std::vector<Rect> damageInPixels(const std::vector<Rect>& design, const FrameSet
         }
         rects[bi] = unite(rects[bi], rects[bj]);
         rects.erase(rects.begin() + static_cast<long>(bj));
-        // The merge may now overlap a third: fold those in too.
+        // The merge may now overlap a third: fold those in too where that costs little.
         for (size_t k = 0; k < rects.size();) {
-            if (k != bi && touches(rects[k], rects[bi])) {
+            if (k != bi && touches(rects[k], rects[bi]) && cheapToMerge(rects[k], rects[bi])) {
                 rects[bi] = unite(rects[bi], rects[k]);
                 rects.erase(rects.begin() + static_cast<long>(k));
                 if (k < bi) --bi;

@@ -23,11 +23,23 @@ public:
         ProgramKind program = ProgramKind::PositionColor;
         uint64_t hash = 0;  // of the vertices (and indices); of the rectangle for a scissor
         Rect box;           // design units
+        // A draw of several quads (up to kQuadsKept) also keeps each quad's hash and box, at
+        // firstQuad.. in the frame's quads: when only some of them change (an outline that
+        // pulses, one glyph), only their places count as changed, not the whole draw's box.
+        uint32_t firstQuad = 0, quadCount = 0;
+    };
+    struct Quad {
+        uint64_t hash = 0;
+        Rect box;
     };
     struct Frame {
         std::vector<Item> items;
+        std::vector<Quad> quads;
         FrameSetup setup;
     };
+    static constexpr size_t kQuadsKept = 512;
+    // More changed quads than this in one draw count as the draw's whole box.
+    static constexpr size_t kChangedQuadsApart = 48;
 
     const char* name() const override { return "recorder"; }
     void beginFrame(const FrameSetup& setup) override;

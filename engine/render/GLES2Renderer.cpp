@@ -286,11 +286,32 @@ void GLES2Renderer::setDefaultFramebuffer(uint32_t fbo, int width, int height) {
     t.height = height;
 }
 
+void GLES2Renderer::setRetainInTarget(bool on) {
+    retainInTarget_ = on;
+    keptWidth_ = keptHeight_ = 0;
+    if (on && canvas_) {
+        safeRelease(canvas_);
+        canvas_ = nullptr;
+        targets_.front().fbo = outputFbo_;
+    }
+}
+
 bool GLES2Renderer::beginRetained(const FrameSetup&) {
     if (gActiveRendererId != id_) makeActive();
     flush();
+    waitForFrameBeforeLast();
+    retainedFrame_ = true;
     Target& t = targets_.front();
     if (t.width <= 0 || t.height <= 0) return false;
+    if (retainInTarget_) {
+        const bool kept = keptWidth_ == t.width && keptHeight_ == t.height;
+        // Whatever is drawn now is what the framebuffer keeps for the next frame.
+        keptWidth_ = t.width;
+        keptHeight_ = t.height;
+        t.fbo = outputFbo_;
+        if (targets_.size() == 1) applyTarget();
+        return kept;
+    }
     bool kept = canvas_ && canvas_->getPixelsWide() == t.width && canvas_->getPixelsHigh() == t.height &&
                 canvas_->gpu().owner == id_ && canvas_->gpu().framebuffer;
     if (!kept) {
@@ -325,7 +346,13 @@ void GLES2Renderer::setFrameClip(const Rect* pixels) {
 }
 
 void GLES2Renderer::presentRetained() {
-    if (!canvas_) return;
+    retainedFrame_ = false;
+    if (!canvas_ || retainInTarget_) {
+        // Without a canvas the frame was drawn where it is shown.
+        flush();
+        fenceThisFrame();
+        return;
+    }
     flush();
     Target& t = targets_.front();
     const uint32_t canvasFbo = t.fbo;
@@ -360,6 +387,7 @@ void GLES2Renderer::presentRetained() {
     t.scissors.swap(scissors);
     hasClip_ = clip;
     applyTarget();
+    fenceThisFrame();
 }
 
 void GLES2Renderer::setFrameOrigin(int x, int y) {
@@ -370,7 +398,7 @@ void GLES2Renderer::setFrameOrigin(int x, int y) {
 void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     if (gActiveRendererId != id_) makeActive();
     flush();
-    waitForFrameBeforeLast();
+    if (!retainedFrame_) waitForFrameBeforeLast();
     while (targets_.size() > 1) popRenderTarget();
     Target& t = targets_.front();
     t.vpX = setup.viewportX;
@@ -402,7 +430,7 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
 
 void GLES2Renderer::endFrame() {
     flush();
-    fenceThisFrame();
+    if (!retainedFrame_) fenceThisFrame();
     while (targets_.size() > 1) {
         ENGINE_LOGW("render", "a render target was still pushed at the end of the frame");
         popRenderTarget();

@@ -61,6 +61,11 @@ public:
     // it to the framebuffer given by setDefaultFramebuffer. read-backs of the frame read the
     // canvas. Switched on by the first beginRetained.
     bool supportsRetainedFrames() const override { return true; }
+    // For a window whose picture is kept between frames and shown part by part, without a swap
+    // (a window system's copy of a part of the back buffer): the frame is kept in the
+    // framebuffer itself, and present copies nothing. Its pixels count as lost when its size
+    // changes and until a first frame has been drawn whole in it.
+    void setRetainInTarget(bool on);
     bool beginRetained(const FrameSetup& setup) override;
     void setFrameClip(const Rect* pixels) override;
     void presentRetained() override;
@@ -109,6 +114,9 @@ private:
     void dropFences();
     std::unique_ptr<FenceApi> fences_;
     bool fencesChecked_ = false;
+    // Between beginRetained and presentRetained: the frame's clipped passes share one wait for
+    // the frame before last and one fence, instead of each pacing itself like a frame.
+    bool retainedFrame_ = false;
     void* frameFences_[2] = {nullptr, nullptr};
     std::vector<Target> targets_;  // [0] is the frame
     std::vector<Vertex> vertices_;
@@ -125,6 +133,8 @@ private:
     // Retained frames.
     Texture2D* canvas_ = nullptr;  // retained
     uint32_t outputFbo_ = 0;       // where present() copies the canvas
+    bool retainInTarget_ = false;  // the frame is kept in outputFbo_ itself (no canvas)
+    int keptWidth_ = 0, keptHeight_ = 0;  // the size of the frame kept there; 0: none
     bool hasClip_ = false;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
     uint64_t targetPushes_ = 0;

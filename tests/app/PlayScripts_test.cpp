@@ -184,7 +184,6 @@ TEST_P(PlayScripts, TheRecordedPlayReplaysThroughTheProgram) {
     }
     const scenetree::Node* panel = tree.root.find("csPlay");
     EXPECT_EQ(panel != nullptr, c.preLevel);
-    if (panel && panel->find("level")) { EXPECT_EQ(panel->find("level")->text, std::to_string(level + 1)); }
     if (std::string(c.scene) == "csGame") {
         // The HUD as the level ended: moves, score and the goal counts.
         const scenetree::Node* moves = tree.root.find("moves");
@@ -209,6 +208,9 @@ TEST_P(PlayScripts, TheRecordedPlayReplaysThroughTheProgram) {
 
     // The player record: the replay left what the bot's run left, and what the choices cost.
     const pdata_type a = recordIn(played.path()), b = recordIn(replayed.path());
+    // Going on after a level was opened: the map shows the newest open level's panel (the
+    // next one, in play from the map; the bots here start some levels past it).
+    if (panel && panel->find("level")) { EXPECT_EQ(panel->find("level")->text, std::to_string(b.levelReached + 1)); }
     EXPECT_EQ(b.lives, a.lives);
     EXPECT_EQ(b.gold, a.gold);
     EXPECT_EQ(b.levelReached, a.levelReached);
@@ -237,14 +239,14 @@ TEST_P(PlayScripts, TheRecordedPlayReplaysThroughTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, PlayScripts,
     ::testing::Values(
-        Scenario{"ClearCountWonThenNext", 0, true, {csOver::tagNext}, 0, "csMapStandIn", -1, true},
+        Scenario{"ClearCountWonThenNext", 0, true, {csOver::tagNext}, 0, "csMap", -1, true},
         Scenario{"ClearCountLostThenRetry", 0, false, {kClose0, csOver::tagRetry}, 3, "csGame", kAnyMode, false},
         Scenario{"CollectWonThenReplay", 1, true, {csOver::tagReplay}, 0, "csGame", kAnyMode, false},
-        Scenario{"CollectLostThenSkip", 1, false, {kClose0, csOver::tagSkip}, 3, "csMapStandIn", -1, true},
-        Scenario{"FoodWonThenClose", 2, true, {kClose1}, 0, "csMapStandIn", -1, false},
+        Scenario{"CollectLostThenSkip", 1, false, {kClose0, csOver::tagSkip}, 3, "csMap", -1, true},
+        Scenario{"FoodWonThenClose", 2, true, {kClose1}, 0, "csMap", -1, false},
         Scenario{"FoodLostThenContinue", 2, false, {csOver::tagContinue}, 0, "csGame", 0, false},
-        Scenario{"MireWonThenNext", 3, true, {csOver::tagNext}, 0, "csMapStandIn", -1, true},
-        Scenario{"MireLostThenClose", 3, false, {kClose0, kClose2}, 0, "csMapStandIn", -1, false},
-        Scenario{"BossWonThenNext", 4, true, {csOver::tagNext}, 0, "csMapStandIn", -1, true},
+        Scenario{"MireWonThenNext", 3, true, {csOver::tagNext}, 0, "csMap", -1, true},
+        Scenario{"MireLostThenClose", 3, false, {kClose0, kClose2}, 0, "csMap", -1, false},
+        Scenario{"BossWonThenNext", 4, true, {csOver::tagNext}, 0, "csMap", -1, true},
         Scenario{"BossLostThenRetry", 4, false, {kClose0, csOver::tagRetry}, 0, "csGame", kAnyMode, false}),
     [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });

@@ -18,7 +18,8 @@ struct GameRecord {
 
     // Field offsets in the record.
     static constexpr size_t kLastDayCheck = 0, kLifeStart = 4, kLives = 8, kMaxLives = 9, kPending = 12,
-                            kGold = 816, kPropCounts = 820, kPropUnlocked = 844, kReached = 852;
+                            kGold = 816, kPropCounts = 820, kPropUnlocked = 844, kReached = 852,
+                            kStars = 856, kMapX = 1136, kMapY = 1140, kFirstGameDone = 1144;
 
     bool ok() const { return bytes.size() == kSize; }
     int32_t i32(size_t at) const {

@@ -81,11 +81,21 @@ TEST_F(PlayLevel, ABudgetOfOneMoveEndsTheLevelAfterOneMove) {
 
 TEST_F(PlayLevel, BadValuesAreRefusedWithStatusTwo) {
     for (const char* args : {"--play 0", "--play 201", "--play one", "--play", "--play 3 --bot clever",
-                             "--play 3 --seed -1", "--bot greedy", "--play 3 --levels 1-2", "--play 3 --budget 0"}) {
+                             "--play 3 --seed -1", "--bot greedy", "--play 3 --levels 1-2", "--play 3 --budget 0",
+                             "--from-menu"}) {
         e2e::GameRun r = e2e::runGame(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("berrywick: "), std::string::npos) << args << ": says why";
     }
+}
+
+TEST_F(PlayLevel, FromTheMenuOnlyAnOpenLevelIsReached) {
+    e2e::GameRun locked = e2e::runGame("--play 5 --from-menu --seed 1");
+    EXPECT_EQ(locked.status, 2);
+    EXPECT_NE(locked.output.find("level 5 is locked on the map"), std::string::npos) << locked.output;
+    e2e::GameRun open = e2e::runGame("--play 1 --from-menu --seed 1");
+    EXPECT_EQ(open.status, 0) << open.output;
+    EXPECT_NE(open.output.find("level 1 (clear-count): "), std::string::npos) << open.output;
 }
 
 TEST_F(PlayLevel, TheRecordedRunReplaysFromThePreLevelPanel) {

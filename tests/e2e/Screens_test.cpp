@@ -1,10 +1,13 @@
 // The screens around play as a player meets them, through the headless game: main menu, level
-// map and help, back and forth, checked on the scene tree; the map's position kept between
-// runs; and golden pictures of the menu and of the map at its start and at its end.
+// map and help, back and forth; a level reached from the menu, won, and the map unlocking and
+// scrolling to the next one; checked on the scene tree and the player record. The map's
+// position kept between runs; golden pictures of the menu and of the map at its start and end.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +15,12 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "GameRecord.h"
 #include "engine/render/Image.h"
 
 namespace {
 
+using e2e::GameRecord;
 using e2e::slurp;
 
 // Where the screens put their buttons on a 768 x 1280 window (design units, y up).
@@ -23,6 +28,7 @@ constexpr const char* kPlay = "384 555";      // main menu, play
 constexpr const char* kMapHome = "77 60";     // map, first bottom button
 constexpr const char* kMapHelp = "691 60";    // map, fifth bottom button
 constexpr const char* kHelpBack = "384 190";  // help, the back button at the foot of the page
+constexpr const char* kResultNext = "522 335";  // the result panel of a pass, next
 // A drag on the map must start off the level stops: this column has none.
 constexpr const char* kFreeColumn = "740";
 
@@ -126,6 +132,99 @@ TEST_F(ScreensTest, TheMapOpensWhereThePlayerLeftItOnTheNextRun) {
         ASSERT_NE(layer, std::string::npos);
         EXPECT_NE(map.find("\"position\": [0, -1100]", layer), std::string::npos) << map.substr(layer, 200);
     }
+}
+
+// A node's place on screen as the tree gives it (x, y, width, height), found by its tag; all
+// zero when there is none.
+std::array<float, 4> worldOfTag(const std::string& tree, int tag) {
+    std::array<float, 4> w{};
+    const size_t at = tree.find("\"tag\": " + std::to_string(tag) + ",");
+    if (at == std::string::npos) return w;
+    const size_t open = tree.find("\"world\": [", at);
+    if (open == std::string::npos) return w;
+    std::sscanf(tree.c_str() + open + 10, "%f, %f, %f, %f", &w[0], &w[1], &w[2], &w[3]);
+    return w;
+}
+
+// The class of the node with that tag ("" when none).
+std::string classOfTag(const std::string& tree, int tag) {
+    const size_t at = tree.find("\"tag\": " + std::to_string(tag) + ",");
+    if (at == std::string::npos) return "";
+    const size_t cls = tree.rfind("\"class\": \"", at);
+    const size_t from = cls + 10;
+    return tree.substr(from, tree.find('"', from) - from);
+}
+
+TEST_F(ScreensTest, AWonLevelFromTheMenuOpensTheNextOneOnTheMapScrolledToIt) {
+    // A player well into the game, the map left at its start: level 24 is the newest.
+    const int level = 24;
+    std::ofstream(file("empty.txt")) << "wait 0.1\n";
+    ASSERT_EQ(e2e::runGame("--headless --data-dir " + file("fresh") + " --script " + file("empty.txt")).status, 0);
+    GameRecord rec = GameRecord::load(file("fresh"));
+    ASSERT_TRUE(rec.ok());
+    rec.setI32(GameRecord::kReached, level - 1);
+    for (int i = 0; i < level - 1; ++i) rec.setU8(GameRecord::kStars + static_cast<size_t>(i), 2);
+    rec.setI32(GameRecord::kMapX, 0);
+    rec.setI32(GameRecord::kMapY, 0);
+    rec.setU8(GameRecord::kFirstGameDone, 1);
+    rec.setU8(GameRecord::kPropUnlocked, 1);  // the prop introduction is behind them too
+    ASSERT_TRUE(rec.save(file("fresh")));
+    const int gold = rec.i32(GameRecord::kGold), lives = rec.lives();
+
+    // A bot plays it from the main menu through the map (scrolled to the level) to a win; its
+    // run, kept as a script, is what the player does here.
+    std::string script;
+    int seed = 0;
+    for (int s = 1; s <= 8 && script.empty(); ++s) {
+        std::filesystem::remove_all(file("bot"));
+        std::filesystem::copy(file("fresh"), file("bot"), std::filesystem::copy_options::recursive);
+        e2e::GameRun bot = e2e::runGame("--play " + std::to_string(level) + " --from-menu --seed " + std::to_string(s) +
+                                        " --data-dir " + file("bot") + " --record " + file("won.txt"));
+        ASSERT_EQ(bot.status, 0) << bot.output;
+        if (bot.output.find(": won after") == std::string::npos) continue;
+        script = slurp(file("won.txt"));
+        seed = s;
+    }
+    ASSERT_FALSE(script.empty()) << "no seed of eight gives the bot a won level " << level;
+
+    std::filesystem::copy(file("fresh"), file("data"), std::filesystem::copy_options::recursive);
+    script += "tree " + file("over.json") + "\n";
+    script += std::string("tap ") + kResultNext + "\nwait 0.5\ntree " + file("unlocking.json") + "\n";
+    script += "wait 2.5\nexpect-scene csMap\ntree " + file("map.json") + "\n";
+    std::ofstream(file("s.txt")) << script;
+    e2e::GameRun r = e2e::runGame("--headless --seed " + std::to_string(seed) + " --data-dir " + file("data") +
+                                  " --script " + file("s.txt"));
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const std::string over = slurp(file("over.json"));
+    EXPECT_NE(over.find("\"scene\": \"csGame\""), std::string::npos);
+    EXPECT_EQ(classOfTag(over, 1603), "ZuMenu") << "the result panel of a pass, with its next button";
+    const std::array<float, 4> next = worldOfTag(over, 1603);
+    EXPECT_TRUE(522 > next[0] && 522 < next[0] + next[2] && 335 > next[1] && 335 < next[1] + next[3])
+        << "where the script taps it";
+
+    // Back on the map: the new stop is a button, centred on, and its pre-level panel opens once
+    // its lock has blinked away.
+    const std::string unlocking = slurp(file("unlocking.json")), map = slurp(file("map.json"));
+    EXPECT_NE(unlocking.find("\"scene\": \"csMap\""), std::string::npos);
+    EXPECT_EQ(count(unlocking, "\"class\": \"csPlay\""), 0) << "not before the lock is gone";
+    EXPECT_EQ(classOfTag(map, 8192 + level), "ZuMenu") << "level " << level + 1 << " is open";
+    EXPECT_NE(classOfTag(map, 8192 + level + 1), "ZuMenu") << "and only that one";
+    const std::array<float, 4> stop = worldOfTag(map, 8192 + level);
+    EXPECT_NEAR(stop[1] + stop[3] / 2, 640, 2) << "the map is scrolled to the new level";
+    EXPECT_EQ(count(map, "\"class\": \"csPlay\""), 1);
+    EXPECT_NE(map.find("\"text\": \"" + std::to_string(level + 1) + "\""), std::string::npos);
+    EXPECT_EQ(count(map, "\"frame\": \"p26-06.png\""), 1) << "no stars yet under level " << level + 1;
+
+    // The record: the next level reached, the won one's stars kept, its gold paid, one life
+    // spent, and the map saved where it now shows.
+    GameRecord after = GameRecord::load(file("data"));
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(after.i32(GameRecord::kReached), level);
+    EXPECT_GE(after.u8(GameRecord::kStars + level - 1), 1);
+    EXPECT_GT(after.i32(GameRecord::kGold), gold);
+    EXPECT_EQ(after.lives(), lives - 1);
+    EXPECT_LT(after.i32(GameRecord::kMapY), 0) << "the map was left scrolled up to the new level";
 }
 
 // --- golden pictures -------------------------------------------------------------------------

@@ -84,7 +84,19 @@ TEST_F(RetainedFrames, NothingMovedDrawsNothing) {
     EXPECT_TRUE(director()->drewLastFrame()) << "a lost picture is drawn again";
 }
 
-TEST_F(RetainedFrames, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
+// Kept in a canvas of its own and copied to the target (a window that swaps), or kept in the
+// target itself (a window that shows the changed parts of its back buffer).
+class RetainedFramesIn : public RetainedFrames, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        RetainedFrames::SetUp();
+        auto* gles = dynamic_cast<GLES2Renderer*>(offscreen_.get());
+        ASSERT_NE(gles, nullptr);
+        gles->setRetainInTarget(GetParam());
+    }
+};
+
+TEST_P(RetainedFramesIn, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
     startRetained();
     // Something that moves or changes its looks is drawn again where it was and where it is;
     // something that comes or goes changes what the frame draws, and the frame is drawn whole.
@@ -111,10 +123,20 @@ TEST_F(RetainedFrames, WhatMovedIsDrawnAgainWithTheSamePixelsAsAWholeFrame) {
         director()->drawScene();
         EXPECT_TRUE(director()->drewLastFrame());
         EXPECT_EQ(director()->lastFramePasses() > 0, c.inPlaces);
+        // What a window shows again: the passes' places, or all of it.
+        EXPECT_EQ(director()->lastFrameDamage().size(), director()->lastFramePasses());
         std::vector<uint8_t> partial = pixels();
         EXPECT_EQ(partial, wholeFrame());
     }
+    // Nothing moved: nothing is drawn, and the target still holds the frame.
+    const std::vector<uint8_t> kept = pixels();
+    director()->drawScene();
+    EXPECT_FALSE(director()->drewLastFrame());
+    EXPECT_EQ(pixels(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(CanvasOrTarget, RetainedFramesIn, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "InTarget" : "InCanvas"; });
 
 TEST(DamageInPixels, GrowsMergesAndCutsToTheFrame) {
     FrameSetup setup;
@@ -133,6 +155,50 @@ TEST(DamageInPixels, GrowsMergesAndCutsToTheFrame) {
     std::vector<Rect> many;
     for (int i = 0; i < 6; ++i) many.push_back(Rect(10.0f + 120.0f * static_cast<float>(i), 10, 10, 10));
     EXPECT_EQ(damageInPixels(many, setup, 0, 3).size(), 3u);
+    // The four sides of an outline, each made of pieces: each side becomes one strip, and the
+    // sides stay apart (one box over them would be all that they enclose).
+    std::vector<Rect> outline;
+    for (int i = 0; i < 9; ++i) {
+        const float at = 20.0f + 80.0f * static_cast<float>(i);
+        outline.push_back(Rect(at, 20, 84, 4));   // bottom
+        outline.push_back(Rect(at, 740, 84, 4));  // top
+        outline.push_back(Rect(20, at, 4, 84));   // left
+        outline.push_back(Rect(740, at, 4, 84));  // right
+    }
+    FrameSetup whole = setup;  // design units are pixels here
+    whole.viewportWidth = 768;
+    whole.viewportHeight = 1280;
+    whole.frameSize = Size(768, 1280);
+    std::vector<Rect> sides = damageInPixels(outline, whole, 2, 12);
+    ASSERT_EQ(sides.size(), 4u);
+    float area = 0;
+    for (const Rect& r : sides) area += r.size.width * r.size.height;
+    EXPECT_LT(area, 4 * 730 * 8) << "four thin strips, grown by 2";
+}
+
+TEST(FrameChanges, OnlyTheQuadsThatChangedOfOneDrawCount) {
+    // One draw of three quads far apart, of which only the middle one changes colour.
+    auto frame = [](uint8_t middle) {
+        FrameRecorder r;
+        FrameSetup setup;
+        setup.designSize = Size(768, 1280);
+        r.beginFrame(setup);
+        std::vector<Vertex> v;
+        for (int q = 0; q < 3; ++q) {
+            const float x = 100.0f + 250.0f * static_cast<float>(q);
+            const Color4B c = q == 1 ? Color4B(middle, 0, 0, 255) : Color4B(0, 0, 255, 255);
+            for (const Vec2& p : {Vec2(x, 100), Vec2(x + 20, 100), Vec2(x, 120), Vec2(x + 20, 120)})
+                v.push_back(Vertex{p, c, 0, 0});
+        }
+        r.drawQuads(nullptr, v.data(), 3, BlendFunc::kDisable, ProgramKind::PositionColor, nullptr);
+        return r.take();
+    };
+    std::vector<Rect> changed;
+    ASSERT_TRUE(FrameRecorder::changes(frame(10), frame(200), changed));
+    ASSERT_EQ(changed.size(), 2u) << "the middle quad's old and new place";
+    EXPECT_EQ(changed[0], Rect(350, 100, 20, 20));
+    ASSERT_TRUE(FrameRecorder::changes(frame(10), frame(10), changed));
+    EXPECT_TRUE(changed.empty());
 }
 
 }  // namespace

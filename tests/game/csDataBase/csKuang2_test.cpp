@@ -172,6 +172,21 @@ TEST_F(csKuang2Test, TheColourPulsesOverTwoHundredFiftySixFrames) {
     EXPECT_EQ(k->getFrameCounter(), counter);
 }
 
+TEST_F(csKuang2Test, AFrameThatWalksTheSceneSeveralTimesPulsesOnce) {
+    // A retained frame walks the scene once to see what changed and once more per changed
+    // place: every walk of one frame shows the same colour, and the pulse moves on once.
+    bBack_type shape;
+    csKuang2* k = onStage(&shape);
+    frame();
+    const uint8_t counter = k->getFrameCounter();
+    const Color3B colour = k->getColor();
+    for (int walk = 0; walk < 3; ++walk) k->draw(renderer_, AffineTransform::identity());
+    EXPECT_EQ(k->getFrameCounter(), counter) << "walks outside a new frame change nothing";
+    EXPECT_EQ(k->getColor(), colour);
+    frame();
+    EXPECT_EQ(k->getFrameCounter(), static_cast<uint8_t>(counter + 1));
+}
+
 TEST_F(csKuang2Test, WithoutAShaderTheOutlineIsNotDrawnButStillPulses) {
     bBack_type shape;
     csKuang2* k = onStage(&shape);

@@ -5,7 +5,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "game/csGameRules.h"
 #include "game/csPlayHarness.h"
-#include "panels/csMapStandIn.h"
 #include "shops/shop_gold.h"
 
 using gametest::GameFixture;
@@ -24,7 +23,10 @@ protected:
         PageData::shareDatac()->firstGameDone = 1;
         PageData::shareDatac()->propUnlocked[0] = 1;
         csPlayHarness::prepareLevelStart(level);
-        runScene(csGameLinks::share().mapScene());
+        // Run directly, as a run's first screen; its menus answer as on the newest screen.
+        ZuScene* map = csGameLinks::share().mapScene();
+        runScene(map);
+        zu_setNewestSceneForMenu(map);
         frames(40);
         return csPlay::oncep;
     }
@@ -98,8 +100,27 @@ TEST_F(Panels, PreLevelStarsAndParticlesFollowTheBestStars) {
         panel->call_back(nullptr);
         frames(30);
         EXPECT_EQ(csPlay::oncep, nullptr);
-        EXPECT_EQ(scene(), "csMapStandIn") << "closing leaves the map as it was";
+        EXPECT_EQ(scene(), "csMap") << "closing leaves the map as it was";
     }
+}
+
+TEST_F(Panels, PreLevelClearCountGoalKeepsItsNumberClearOfItsIcon) {
+    // Level 1 asks for a count of fruit: the number stands to the right of the ring of pieces
+    // and of the picture behind them, whatever its width.
+    csPlay* panel = openLevel(1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(sharec_sgd()->kind, static_cast<unsigned>(csGD::kindClear));
+    engine::Node* number = panel->content->getChildByName("goalCount");
+    ASSERT_NE(number, nullptr);
+    const engine::Rect n = number->getBoundingBox();
+    int icons = 0;
+    for (engine::Node* c : panel->content->getChildren()) {
+        if (c == number || c->getLocalZOrder() < 13 || c->getLocalZOrder() > 14) continue;
+        const engine::Rect r = c->getBoundingBox();
+        EXPECT_GT(n.minX(), r.maxX()) << c->className() << " at z " << c->getLocalZOrder();
+        ++icons;
+    }
+    EXPECT_GE(icons, 4) << "the picture and at least three pieces";
 }
 
 TEST_F(Panels, PreLevelPropButtonsOpenTheirShopPage) {
@@ -129,7 +150,7 @@ TEST_F(Panels, StartingALevelCostsALifeAndWithoutOneOpensTheLivesOffer) {
     ASSERT_NE(openLevel(2), nullptr);
     tapNode(csPlay::oncep->content->getChildByName("play"));
     frames(40);
-    EXPECT_EQ(scene(), "csMapStandIn") << "no level without a life";
+    EXPECT_EQ(scene(), "csMap") << "no level without a life";
     ASSERT_NE(shop_prop::prop_ct, nullptr);
     EXPECT_EQ(shop_prop::prop_ct->page(), shop_prop::pageNoLives);
     EXPECT_EQ(PageData::shareDatac()->lives, 0);
@@ -156,8 +177,8 @@ TEST_F(Panels, APassShowsItsFiguresAndGoingOnStartsTheNextLevelForFree) {
 
     const int lives = PageData::shareDatac()->lives;
     tapNode(resultButton(csOver::tagNext));
-    frames(60);
-    EXPECT_EQ(scene(), "csMapStandIn");
+    frames(150);  // the unlocked level's lock blinks away before its panel opens
+    EXPECT_EQ(scene(), "csMap");
     ASSERT_NE(csPlay::oncep, nullptr) << "the map opens the next level's panel";
     EXPECT_EQ(sharec_sgd()->level, 1u);
     EXPECT_EQ(csPlay::need_sublives, 0);
@@ -301,11 +322,11 @@ TEST_F(Panels, ASkipIsPaidAndOpensTheNextLevel) {
         EXPECT_EQ(text(csOver::oncep->content->getChildByName("price")), std::to_string(price));
         const int gold = PageData::shareDatac()->gold;
         tapNode(resultButton(csOver::tagSkip));
-        frames(60);
+        frames(150);
         EXPECT_EQ(PageData::shareDatac()->gold, gold - static_cast<int>(price));
         EXPECT_EQ(PageData::shareDatac()->levelReached, c.reachedAfter);
         EXPECT_EQ(saved().levelReached, c.reachedAfter) << "saved at once";
-        EXPECT_EQ(scene(), "csMapStandIn");
+        EXPECT_EQ(scene(), "csMap");
         ASSERT_NE(csPlay::oncep, nullptr);
         EXPECT_EQ(sharec_sgd()->level, static_cast<unsigned>(c.level));
         EXPECT_EQ(csPlay::need_sublives, 1) << "only a pass makes the next start free";
@@ -322,7 +343,7 @@ TEST_F(Panels, ClosingAPassOrAFailureGoesToTheMap) {
         end(won);
         tapNode(resultButton(won ? 1601 : 1801));
         frames(40);
-        EXPECT_EQ(scene(), "csMapStandIn");
+        EXPECT_EQ(scene(), "csMap");
         EXPECT_EQ(csOver::oncep, nullptr);
         EXPECT_EQ(csPlay::oncep, nullptr) << "no level is opened";
         director()->popToRootScene();
