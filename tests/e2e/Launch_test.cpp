@@ -114,7 +114,10 @@ TEST_F(LaunchTest, GoingToTheBackgroundStopsTheClockAndComingBackRestartsIt) {
 // stay off the terminal and the game says so in one line of its own. ALSA with a card number
 // that no machine has stands for such a machine, and ALSA does complain about it.
 TEST_F(LaunchTest, WithoutASoundDeviceTheStartSaysSoOnceAndNothingElse) {
-    const std::string noDevice = "SDL_AUDIODRIVER=alsa AUDIODEV=hw:57 ";
+    // This test reads the terminal. Under the sanitizers the leak check's own tracer has once
+    // crashed at the exit of such a run (its fault, not the program's) and written over it, so
+    // the leak check is left to the other window runs here.
+    const std::string noDevice = "SDL_AUDIODRIVER=alsa AUDIODEV=hw:57 ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
     const struct {
         const char* what;
         std::string args;
