@@ -29,6 +29,7 @@ struct DrawRecord {
 class NullRenderer : public Renderer {
 public:
     const char* name() const override { return "null"; }
+    bool readsVertices() const override { return recording_; }
     void beginFrame(const FrameSetup& setup) override;
     void endFrame() override { inFrame_ = false; }
     void drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount, BlendFunc blend,

@@ -170,14 +170,15 @@ void LabelBMFont::buildLocalQuads() {
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
     if (!font_ || layout_->glyphs.empty() || displayedOpacity_ == 0) return;
     if (!localValid_) buildLocalQuads();
+    const bool placed = renderer.readsVertices();
     Color4B c(displayedColor_, displayedOpacity_);
     if (opacityModifyRGB_) {
         c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
         c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
         c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
     }
-    vertices_.resize(local_.size());
-    for (size_t i = 0; i < local_.size(); ++i) {
+    if (placed) vertices_.resize(local_.size());
+    for (size_t i = 0; placed && i < local_.size(); ++i) {
         vertices_[i].pos = m.apply(local_[i].pos);
         vertices_[i].u = local_[i].u;
         vertices_[i].v = local_[i].v;
@@ -189,7 +190,7 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
         const size_t end = pageEnds_[page];
         if (end > begin) {
             Texture2D* tex = font_->pages[page].get();
-            renderer.drawQuads(tex, vertices_.data() + begin, (end - begin) / 4,
+            renderer.drawQuads(tex, placed ? vertices_.data() + begin : nullptr, (end - begin) / 4,
                                tex->hasPremultipliedAlpha() ? blend_ : BlendFunc::kAlphaNonPremultiplied,
                                ProgramKind::PositionTextureColor, this);
         }

@@ -453,7 +453,11 @@ void Node::cleanup() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     if (!visible_) return;
-    const AffineTransform world = parentToWorld * nodeToParentTransform();
+    // A back end that only counts calls is given no vertices, so nothing needs placing.
+    AffineTransform placed;
+    const bool place = renderer.readsVertices();
+    if (place) placed = parentToWorld * nodeToParentTransform();
+    const AffineTransform& world = place ? placed : parentToWorld;
     if (children_.empty()) {
         draw(renderer, world);
         return;
