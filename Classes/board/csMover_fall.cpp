@@ -366,7 +366,13 @@ csCandy* csMover::newCandy(int x) {
             list[k] = weighted{t, w, k};
             sum += w;
         }
-        std::stable_sort(list, list + n, [](const weighted& a, const weighted& b) { return a.w < b.w; });
+        // A stable insertion sort: at most seven entries, for every new piece.
+        for (int k = 1; k < n; ++k) {
+            const weighted item = list[k];
+            int j = k;
+            for (; j > 0 && item.w < list[j - 1].w; --j) list[j] = list[j - 1];
+            list[j] = item;
+        }
         for (int k = 0; k < n; ++k)
             if (avoid[list[k].type] > 0) avoid[list[k].type] -= 1;
         for (int guard = 0; !decided && guard < 64; ++guard) {
