@@ -70,7 +70,10 @@ private:
     int clears_ = 0;
     bool inFrame_ = false;
     bool collectingBetweenFrames_ = false;
-    void noteDrawOutsideFrame();
+    void noteDrawOutsideFrame() {
+        if (!inFrame_ && !collectingBetweenFrames_) startBetweenFrames();
+    }
+    void startBetweenFrames();
     FrameSetup frame_;
     int frames_ = 0;
     int counted_ = 0;
