@@ -86,6 +86,9 @@ void Node::insertChild(Node* child, int z) {
     bool revived = hasDetached_ && std::find(children_.begin(), children_.end(), child) != children_.end();
     if (!revived) {
         child->retain();
+        // Most nodes with children have a few (a piece: its picture and number): room for
+        // four at once, not one and then two.
+        if (children_.capacity() == 0) children_.reserve(4);
         children_.push_back(child);
     }
     child->localZOrder_ = z;
