@@ -195,9 +195,7 @@ void csCandy::setPos(const h_pos& cell, bool animated) {
         const bool settle = !(raised && scaleLocked);
         const bool reset = !raised, bounce = !scaleLocked;
         // The kept actions are stopped here if they still run, so they can be set up again.
-        stopAllActionsByTag(tagOther);
-        stopAllActionsByTag(tagMove);
-        stopAllActionsByTag(tagSettle);
+        stopAllActionsByTags({tagOther, tagMove, tagSettle});
         if (!fall_) {
             fall_ = csMoveTo::create(kMoveTime, POS::_ptp(cell));
             fall_->setTag(tagMove);

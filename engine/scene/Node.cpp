@@ -543,6 +543,9 @@ void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); 
 void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
 void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTags(std::initializer_list<int> tags) {
+    actionManager_->removeAllActionsByTags(tags.begin(), tags.size(), this);
+}
 Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const { return actionManager_->numberOfRunningActionsInTarget(this); }
 
