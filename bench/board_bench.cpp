@@ -9,6 +9,7 @@
 // (the count is zeroed once the board is built and has come to rest). The fixed-count variants
 // (Played20, IdleFrameNull1000) under plain callgrind give whole-frame counts for (2) and (3).
 // The exact function names matter: a pattern like game_up* also takes in game_uprop.
+// bench/callgrind-board runs the three counts and prints them per move and per frame.
 #include <benchmark/benchmark.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

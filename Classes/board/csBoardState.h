@@ -3,11 +3,10 @@
 // process (rotating search indices and their result sets, the anti-repeat and food-pending
 // state of new pieces). Kept in one place so that a new game in the same process (a second
 // simulated game, a test) can start from a clean slate with csBoardState::reset().
-#include <set>
-
+#include "base/h_cells.h"
 #include "base/h_pos.h"
 
-using cell_set = std::set<h_pos, h_pos::less_pos>;
+using cell_set = h_cells;
 
 struct csBoardState {
     // game_fgood(): the rotating start cell and the set it returns.

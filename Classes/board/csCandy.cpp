@@ -88,16 +88,38 @@ void csCandy::makeData() {
         sprite = nullptr;
     }
     const char* frame = name(type, flag);
-    // The registry's sheet lookup only when the frame is not loaded yet.
+    // Every new piece asks for one of these few frames: the frame of each kind is kept while
+    // the frame cache has not changed, instead of a lookup by name per piece.
+    struct kept_frames {
+        engine::SpriteFrameCache* cache = nullptr;
+        unsigned generation = 0;
+        engine::SpriteFrame* frame[8][4] = {};
+    };
+    static kept_frames kept;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    const std::string frameName(frame);
-    engine::SpriteFrame* found = frames->getSpriteFrameByName(frameName);
-    if (!found) zu_load_sheet_for_frame(nullptr, frame);
-    // A frame found under its own name makes the sprite at once; otherwise (a sheet just
-    // loaded, an alias, a missing frame) the lookup by name does it, and logs what is missing.
-    engine::Sprite* picture = found && found->getName() == frameName
-                                  ? engine::Sprite::createWithSpriteFrame(found)
-                                  : engine::Sprite::createWithSpriteFrameName(frameName);
+    if (kept.cache != frames || kept.generation != engine::SpriteFrameCache::generation()) {
+        kept = kept_frames();
+        kept.cache = frames;
+        kept.generation = engine::SpriteFrameCache::generation();
+    }
+    engine::SpriteFrame*& known = kept.frame[type][flag];
+    engine::Sprite* picture = nullptr;
+    if (known && known->getName() == frame) {
+        picture = engine::Sprite::createWithSpriteFrame(known);
+    } else {
+        // The registry's sheet lookup only when the frame is not loaded yet.
+        const std::string frameName(frame);
+        engine::SpriteFrame* found = frames->getSpriteFrameByName(frameName);
+        if (!found) zu_load_sheet_for_frame(nullptr, frame);
+        // A frame found under its own name makes the sprite at once; otherwise (a sheet just
+        // loaded, an alias, a missing frame) the lookup by name does it, and logs what is missing.
+        if (found && found->getName() == frameName) {
+            picture = engine::Sprite::createWithSpriteFrame(found);
+            if (kept.generation == engine::SpriteFrameCache::generation()) known = found;
+        } else {
+            picture = engine::Sprite::createWithSpriteFrameName(frameName);
+        }
+    }
     if (picture) {
         if (flag == 3 && picture->getContentSize().width > 0) picture->setScale(80.0f / picture->getContentSize().width);
         picture->setPosition(s_mp);
@@ -173,9 +195,7 @@ void csCandy::setPos(const h_pos& cell, bool animated) {
         const bool settle = !(raised && scaleLocked);
         const bool reset = !raised, bounce = !scaleLocked;
         // The kept actions are stopped here if they still run, so they can be set up again.
-        stopAllActionsByTag(tagOther);
-        stopAllActionsByTag(tagMove);
-        stopAllActionsByTag(tagSettle);
+        stopAllActionsByTags({tagOther, tagMove, tagSettle});
         if (!fall_) {
             fall_ = csMoveTo::create(kMoveTime, POS::_ptp(cell));
             fall_->setTag(tagMove);

@@ -2,6 +2,7 @@
 #include "board/csMover.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -347,8 +348,9 @@ void csMover::game_uprop(float) {
         if (shop_lg::isPropUnlocked(i)) {
             if (button) button->setColor(propDisabled[i] ? engine::Color3B(196, 128, 128) : engine::Color3B(255, 255, 255));
             if (label) {
+                // Every frame, so not through the printf family.
                 char text[16];
-                std::snprintf(text, sizeof text, "%d", shop_lg::PropsNum(i));
+                *std::to_chars(text, text + sizeof text - 1, shop_lg::PropsNum(i)).ptr = 0;
                 label->setString(text);
                 label->setVisible(true);
             }

@@ -172,10 +172,20 @@ void csMover::game_dwon() {
         return c && c->isFood();
     };
     for (int x = 0; x < 9; ++x) {
+        // The column's empty board cells, bottom up, as a walk of y = 0..8 testing each cell
+        // when it comes to it would find them: a cell of this column only empties during the walk
+        // when its piece falls into a cell below it (it is added then), and only the cell walked
+        // fills. One look at the column instead of a test per cell.
+        unsigned open = 0;
         for (int y = 0; y < 9; ++y) {
+            const int i = x + 9 * y;
+            if (board->b[i] != 0 && !pieces.cells[i].candy) open |= 1u << y;
+        }
+        while (open != 0) {
+            const int y = __builtin_ctz(open);
+            open &= open - 1;
             const h_pos cell(x, y);
-            if (!exists(cell) || pieces[cell].candy) continue;
-            gd_type& g = pieces[cell];
+            gd_type& g = pieces.cells[x + 9 * y];
             if (g.delay >= 2) {
                 g.delay -= 1;
                 continue;
@@ -271,6 +281,7 @@ void csMover::game_dwon() {
             if (!none && pieces[source].candy) {
                 game_push(cell, source);
                 anyMoved = true;
+                if (source.x == x && exists(source)) open |= 1u << source.y;
             }
         }
     }
@@ -366,7 +377,13 @@ csCandy* csMover::newCandy(int x) {
             list[k] = weighted{t, w, k};
             sum += w;
         }
-        std::stable_sort(list, list + n, [](const weighted& a, const weighted& b) { return a.w < b.w; });
+        // A stable insertion sort: at most seven entries, for every new piece.
+        for (int k = 1; k < n; ++k) {
+            const weighted item = list[k];
+            int j = k;
+            for (; j > 0 && item.w < list[j - 1].w; --j) list[j] = list[j - 1];
+            list[j] = item;
+        }
         for (int k = 0; k < n; ++k)
             if (avoid[list[k].type] > 0) avoid[list[k].type] -= 1;
         for (int guard = 0; !decided && guard < 64; ++guard) {

@@ -143,6 +143,7 @@ void csMover::game_fgood(cell_set& set, const h_pos& cell) { fgood_one(set, cell
 
 std::vector<std::pair<h_pos, h_pos>> csMover::legal_swaps() {
     std::vector<std::pair<h_pos, h_pos>> out;
+    out.reserve(3 * 81);  // at most right, up and one diagonal per cell
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             const h_pos a(x, y);

@@ -2,15 +2,14 @@
 // The prop preview: a highlight picture ("p12-08.png") on each board cell, shown exactly on the
 // cells of the highlight set while the node is visible. The set belongs to the board engine and
 // must outlive the node (null reads as empty).
-#include <set>
-
+#include "base/h_cells.h"
 #include "base/h_pos.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 class csKuai2 : public engine::Layer {
 public:
-    using cell_set = std::set<h_pos, h_pos::less_pos>;
+    using cell_set = h_cells;
 
     // Autoreleased, or null when the highlight picture cannot be made. Cell centres come from
     // POS at creation, so build it after the board centre is set.

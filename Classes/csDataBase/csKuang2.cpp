@@ -87,11 +87,15 @@ void csKuang2::draw(engine::Renderer& renderer, const engine::AffineTransform& m
             _cacheValid = _back != nullptr;
         }
         if (!_vertices.empty()) {
-            const engine::Color4B c[4] = {_colors[0].toColor4B(), _colors[1].toColor4B(), _colors[2].toColor4B(),
-                                          _colors[3].toColor4B()};
-            for (size_t i = 0; i < _vertices.size(); ++i) _vertices[i].color = c[i & 3];
-            renderer.drawQuads(nullptr, _vertices.data(), _vertices.size() / 4, engine::BlendFunc::kDisable,
-                               _shader.getShaderProgram()->kind(), this);
+            // A renderer that only counts calls reads no colours.
+            const bool placed = renderer.readsVertices();
+            if (placed) {
+                const engine::Color4B c[4] = {_colors[0].toColor4B(), _colors[1].toColor4B(), _colors[2].toColor4B(),
+                                              _colors[3].toColor4B()};
+                for (size_t i = 0; i < _vertices.size(); ++i) _vertices[i].color = c[i & 3];
+            }
+            renderer.drawQuads(nullptr, placed ? _vertices.data() : nullptr, _vertices.size() / 4,
+                               engine::BlendFunc::kDisable, _shader.getShaderProgram()->kind(), this);
         }
     }
     // The pulse for the next frame: once per drawn frame, however many times the frame walks

@@ -41,6 +41,10 @@ void cs_draw_strips(engine::Renderer& renderer, const engine::AffineTransform& m
                     const engine::Color4F* colours, size_t count, engine::BlendFunc blend,
                     const engine::GLProgram& program, const engine::Node* source) {
     if (count == 0) return;
+    if (!renderer.readsVertices()) {
+        renderer.drawQuads(nullptr, nullptr, count, blend, program.kind(), source);
+        return;
+    }
     // The outline sends up to a few hundred bars a frame: one reusable buffer, no allocation.
     static std::vector<engine::Vertex> vertices;
     vertices.resize(count * 4);

@@ -44,10 +44,39 @@ ZuLabelBMFont* label(const char* text, const char* name) {
     return l;
 }
 
+// Writes v in decimal at `at`; returns the end. As %d prints it: above INT_MAX it is negative.
+char* putNumber(char* at, unsigned v) {
+    if (v > 0x7FFFFFFFu) {
+        *at++ = '-';
+        v = 0u - v;
+    }
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) *at++ = digits[--n];
+    return at;
+}
+
+// The HUD's counters are set every frame: formatted by hand, not by the printf family. The
+// format is one of "%d", "%d/%d" and "0/%d".
 void setText(ZuLabelBMFont* l, const char* format, unsigned a, unsigned b) {
     if (!l) return;
     char text[48];
-    std::snprintf(text, sizeof text, format, a, b);
+    char* at = text;
+    unsigned args[2] = {a, b};
+    int next = 0;
+    for (const char* f = format; *f; ++f) {
+        if (f[0] == '%' && f[1] == 'd') {
+            at = putNumber(at, args[next < 2 ? next++ : 1]);
+            ++f;
+        } else {
+            *at++ = *f;
+        }
+    }
+    *at = 0;
     l->setString(text);
 }
 }  // namespace

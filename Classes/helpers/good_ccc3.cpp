@@ -2,16 +2,6 @@
 
 using engine::Color3B;
 
-Color3B good_ccc3::gcByNum(int n) {
-    static constexpr Color3B palette[10] = {
-        {255, 0, 0},   {255, 100, 0}, {255, 255, 0}, {100, 255, 0},  {0, 255, 255},
-        {0, 100, 255}, {0, 0, 255},   {100, 0, 255}, {255, 50, 255}, {255, 0, 100},
-    };
-    int i = n % 10;
-    if (i < 0) i += 10;
-    return palette[i];
-}
-
 Color3B ccc3_type_tmp::getcc3By(int type) {
     static constexpr Color3B byType[8] = {
         Color3B::white(), {238, 59, 44}, {255, 66, 255}, {60, 255, 255},

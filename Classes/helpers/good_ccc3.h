@@ -4,8 +4,17 @@
 #include "engine/base/Color.h"
 
 struct good_ccc3 {
-    // Entry n mod 10 of the palette (a negative n counts back from the end).
-    static engine::Color3B gcByNum(int n);
+    // Entry n mod 10 of the palette (a negative n counts back from the end). Inline: the board
+    // frame's colours blend eight of these every frame.
+    static engine::Color3B gcByNum(int n) {
+        static constexpr engine::Color3B palette[10] = {
+            {255, 0, 0},   {255, 100, 0}, {255, 255, 0}, {100, 255, 0},  {0, 255, 255},
+            {0, 100, 255}, {0, 0, 255},   {100, 0, 255}, {255, 50, 255}, {255, 0, 100},
+        };
+        int i = n % 10;
+        if (i < 0) i += 10;
+        return palette[i];
+    }
 };
 
 struct ccc3_type_tmp {

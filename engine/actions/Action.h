@@ -36,6 +36,9 @@ public:
     // one that never ends on its own. A clock that wants every running action finished at the
     // next step advances by the largest finite value.
     virtual float timeLeft() const { return 0; }
+    // Whether this is a RepeatForever (which no sequence may hold): asked for every child of
+    // every sequence made, so a virtual call rather than a cast.
+    virtual bool repeatsForever() const { return false; }
 
     Node* getTarget() const { return target_; }
     void setTarget(Node* target) { target_ = target; }

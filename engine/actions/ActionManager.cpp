@@ -243,6 +243,23 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     }
 }
 
+void ActionManager::removeAllActionsByTags(const int* tags, size_t count, Node* target) {
+    Entry* e = find(target);
+    for (size_t k = 0; k < count; ++k) {
+        if (!e || e->dead) return;
+        bool any = false;
+        for (const Action* a : e->actions) {
+            if (a && a->getTag() == tags[k]) {
+                any = true;
+                break;
+            }
+        }
+        if (!any) continue;  // what removeAllActionsByTag would find: nothing to do
+        removeAllActionsByTag(tags[k], target);
+        e = find(target);  // removing may have tidied the entry away
+    }
+}
+
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* e = find(target);
     if (!e || e->dead) return nullptr;

@@ -27,6 +27,9 @@ public:
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
+    // removeAllActionsByTag for each of `count` tags in turn, looking the target up once when
+    // none of its actions carries them (the usual case: a piece stopping its last move).
+    void removeAllActionsByTags(const int* tags, size_t count, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
     size_t targetCount() const;

@@ -15,7 +15,7 @@ bool checkChildren(const std::vector<FiniteTimeAction*>& actions, const char* wh
             ENGINE_LOGE(kTag, "%s: action %zu is null", who, i);
             return false;
         }
-        if (dynamic_cast<RepeatForever*>(actions[i])) {
+        if (actions[i]->repeatsForever()) {
             ENGINE_LOGE(kTag, "%s: action %zu never ends", who, i);
             return false;
         }

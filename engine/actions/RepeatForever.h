@@ -17,6 +17,7 @@ public:
 
     bool isDone() const override { return false; }
     float timeLeft() const override { return INFINITY; }
+    bool repeatsForever() const override { return true; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;

@@ -21,6 +21,8 @@ Sequence* Sequence::createMisplacedTerminator() {
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     if (!checkChildren(actions, "Sequence")) return false;
     float end = 0;
+    actions_.reserve(actions_.size() + actions.size());
+    ends_.reserve(ends_.size() + actions.size());
     for (FiniteTimeAction* a : actions) {
         actions_.emplace_back(a);
         end += a->getDuration();

@@ -15,15 +15,7 @@ Ref::Ref() { g_live.fetch_add(1, std::memory_order_relaxed); }
 
 Ref::~Ref() { g_live.fetch_sub(1, std::memory_order_relaxed); }
 
-void Ref::retain() {
-    ENGINE_ASSERT(refCount_ > 0, "retain of a released object");
-    ++refCount_;
-}
-
-void Ref::release() {
-    ENGINE_ASSERT(refCount_ > 0, "release of a released object");
-    if (--refCount_ == 0) delete this;
-}
+void Ref::misused(const char* message) { ::engine::assertFailed("refCount_ > 0", message, __FILE__, __LINE__); }
 
 Ref* Ref::autorelease() {
     AutoreleasePool::current().add(this);

@@ -13,9 +13,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Both inline: every smart pointer, child list and action list goes through them.
+    void retain() {
+        if (refCount_ == 0) misused("retain of a released object");
+        ++refCount_;
+    }
     // Drops one reference; the object is deleted when none is left.
-    void release();
+    void release() {
+        if (refCount_ == 0) misused("release of a released object");
+        if (--refCount_ == 0) delete this;
+    }
     // Queues one release for the end of the current frame. Returns this for chaining.
     Ref* autorelease();
     unsigned referenceCount() const { return refCount_; }
@@ -24,6 +31,8 @@ public:
     static int64_t liveCount();
 
 private:
+    // Reports a retain or release of an object with no reference left (the assertion channel).
+    static void misused(const char* message);
     unsigned refCount_ = 1;
 };
 

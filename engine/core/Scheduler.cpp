@@ -149,8 +149,11 @@ bool Scheduler::isTargetPaused(const void* target) const {
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(std::move(fn));
+    }
+    queued_.store(true, std::memory_order_release);
 }
 
 size_t Scheduler::timerCount() const {
@@ -194,7 +197,7 @@ void Scheduler::runTimer(Target& t, Timer& timer, float dt) {
 
 void Scheduler::update(float dt) {
     dt *= timeScale_;
-    {
+    if (queued_.load(std::memory_order_relaxed) && queued_.exchange(false, std::memory_order_acquire)) {
         std::vector<std::function<void()>> queued;
         {
             std::lock_guard<std::mutex> lock(queueMutex_);

@@ -6,6 +6,7 @@
 // Callbacks may schedule and unschedule anything, including themselves: unscheduled work never
 // runs again, new work starts on the next frame. `update(dt)` is virtual so that a game can
 // adjust the frame time (clamping long frames) before the tick.
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -111,6 +112,8 @@ private:
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    // Set after each push: a frame with nothing queued (nearly all) takes no lock.
+    std::atomic<bool> queued_{false};
 };
 
 }  // namespace engine

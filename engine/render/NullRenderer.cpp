@@ -6,8 +6,7 @@
 
 namespace engine {
 
-void NullRenderer::noteDrawOutsideFrame() {
-    if (inFrame_ || collectingBetweenFrames_) return;
+void NullRenderer::startBetweenFrames() {
     records_.clear();
     collectingBetweenFrames_ = true;
 }

@@ -29,6 +29,7 @@ struct DrawRecord {
 class NullRenderer : public Renderer {
 public:
     const char* name() const override { return "null"; }
+    bool readsVertices() const override { return recording_; }
     void beginFrame(const FrameSetup& setup) override;
     void endFrame() override { inFrame_ = false; }
     void drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount, BlendFunc blend,
@@ -69,7 +70,10 @@ private:
     int clears_ = 0;
     bool inFrame_ = false;
     bool collectingBetweenFrames_ = false;
-    void noteDrawOutsideFrame();
+    void noteDrawOutsideFrame() {
+        if (!inFrame_ && !collectingBetweenFrames_) startBetweenFrames();
+    }
+    void startBetweenFrames();
     FrameSetup frame_;
     int frames_ = 0;
     int counted_ = 0;

@@ -65,6 +65,10 @@ public:
     virtual void beginFrame(const FrameSetup& setup) = 0;
     virtual void endFrame() = 0;
 
+    // Whether the back end reads the vertices it is given. One that only counts its calls says
+    // no, and then nodes skip placing vertices (and may pass none): the same calls, no geometry.
+    virtual bool readsVertices() const { return true; }
+
     // Quads: 4 vertices each, in the order bottom-left, bottom-right, top-left, top-right.
     virtual void drawQuads(const Texture2D* texture, const Vertex* vertices, size_t quadCount,
                            BlendFunc blend, ProgramKind program, const Node* source) = 0;

@@ -1,5 +1,6 @@
 #include "engine/scene/LabelBMFont.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -19,7 +20,23 @@ struct LabelBMFont::Font {
     std::vector<RefPtr<Texture2D>> pages;
     // Layouts of short texts (digits, counters) already made with this font, by text and
     // options: labels that show the same few strings again and again do not lay them out again.
-    mutable std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
+    // The key is plain bytes, so that looking one up allocates nothing.
+    struct LayoutKey {
+        char text[8];
+        uint32_t size;
+        float widthLimit, offsetX, offsetY;
+        int alignment;
+        bool operator==(const LayoutKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+    };
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& k) const {
+            uint64_t h = 1469598103934665603ull;  // FNV-1a over the key's bytes
+            const auto* b = reinterpret_cast<const unsigned char*>(&k);
+            for (size_t i = 0; i < sizeof k; ++i) h = (h ^ b[i]) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
+    mutable std::unordered_map<LayoutKey, std::shared_ptr<const TextLayout>, LayoutKeyHash> layouts;
 };
 
 namespace {
@@ -107,15 +124,14 @@ void LabelBMFont::relayout() {
         setContentSize(layout_->size);
         return;
     }
-    std::string key = text_;
-    key.push_back('\0');
-    char opts[sizeof(float) * 3 + sizeof(int)];
-    const int align = static_cast<int>(alignment_);
-    std::memcpy(opts, &o.widthLimit, sizeof(float));
-    std::memcpy(opts + sizeof(float), &o.imageOffset.x, sizeof(float));
-    std::memcpy(opts + 2 * sizeof(float), &o.imageOffset.y, sizeof(float));
-    std::memcpy(opts + 3 * sizeof(float), &align, sizeof(int));
-    key.append(opts, sizeof opts);
+    Font::LayoutKey key;
+    std::memset(&key, 0, sizeof key);  // padding included: keys compare and hash as bytes
+    std::memcpy(key.text, text_.data(), text_.size());
+    key.size = static_cast<uint32_t>(text_.size());
+    key.widthLimit = o.widthLimit;
+    key.offsetX = o.imageOffset.x;
+    key.offsetY = o.imageOffset.y;
+    key.alignment = static_cast<int>(alignment_);
     auto& kept = font_->layouts;
     auto it = kept.find(key);
     if (it != kept.end()) {
@@ -123,7 +139,7 @@ void LabelBMFont::relayout() {
     } else {
         layout_ = std::make_shared<const TextLayout>(BMFontLayout::layout(font_->data, text_, o, fntFile_.c_str()));
         if (kept.size() >= kKeptLayouts) kept.clear();
-        kept.emplace(std::move(key), layout_);
+        kept.emplace(key, layout_);
     }
     setContentSize(layout_->size);
 }
@@ -170,14 +186,15 @@ void LabelBMFont::buildLocalQuads() {
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
     if (!font_ || layout_->glyphs.empty() || displayedOpacity_ == 0) return;
     if (!localValid_) buildLocalQuads();
+    const bool placed = renderer.readsVertices();
     Color4B c(displayedColor_, displayedOpacity_);
     if (opacityModifyRGB_) {
         c.r = static_cast<uint8_t>(c.r * displayedOpacity_ / 255);
         c.g = static_cast<uint8_t>(c.g * displayedOpacity_ / 255);
         c.b = static_cast<uint8_t>(c.b * displayedOpacity_ / 255);
     }
-    vertices_.resize(local_.size());
-    for (size_t i = 0; i < local_.size(); ++i) {
+    if (placed) vertices_.resize(local_.size());
+    for (size_t i = 0; placed && i < local_.size(); ++i) {
         vertices_[i].pos = m.apply(local_[i].pos);
         vertices_[i].u = local_[i].u;
         vertices_[i].v = local_[i].v;
@@ -189,7 +206,7 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& m) {
         const size_t end = pageEnds_[page];
         if (end > begin) {
             Texture2D* tex = font_->pages[page].get();
-            renderer.drawQuads(tex, vertices_.data() + begin, (end - begin) / 4,
+            renderer.drawQuads(tex, placed ? vertices_.data() + begin : nullptr, (end - begin) / 4,
                                tex->hasPremultipliedAlpha() ? blend_ : BlendFunc::kAlphaNonPremultiplied,
                                ProgramKind::PositionTextureColor, this);
         }

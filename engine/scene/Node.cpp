@@ -86,6 +86,9 @@ void Node::insertChild(Node* child, int z) {
     bool revived = hasDetached_ && std::find(children_.begin(), children_.end(), child) != children_.end();
     if (!revived) {
         child->retain();
+        // Most nodes with children have a few (a piece: its picture and number): room for
+        // four at once, not one and then two.
+        if (children_.capacity() == 0) children_.reserve(4);
         children_.push_back(child);
     }
     child->localZOrder_ = z;
@@ -453,7 +456,11 @@ void Node::cleanup() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     if (!visible_) return;
-    const AffineTransform world = parentToWorld * nodeToParentTransform();
+    // A back end that only counts calls is given no vertices, so nothing needs placing.
+    AffineTransform placed;
+    const bool place = renderer.readsVertices();
+    if (place) placed = parentToWorld * nodeToParentTransform();
+    const AffineTransform& world = place ? placed : parentToWorld;
     if (children_.empty()) {
         draw(renderer, world);
         return;
@@ -536,6 +543,9 @@ void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); 
 void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
 void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTags(std::initializer_list<int> tags) {
+    actionManager_->removeAllActionsByTags(tags.begin(), tags.size(), this);
+}
 Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const { return actionManager_->numberOfRunningActionsInTarget(this); }
 

@@ -8,6 +8,7 @@
 // the child is detached at once (its parent becomes null, exit/cleanup run) and leaves the
 // child list when the walk ends.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,8 @@ public:
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
+    // stopAllActionsByTag for each tag in turn.
+    void stopAllActionsByTags(std::initializer_list<int> tags);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
     ActionManager* getActionManager() const { return actionManager_; }

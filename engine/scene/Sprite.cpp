@@ -243,6 +243,10 @@ Color4B Sprite::quadColor() const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_) return;
     if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    if (!renderer.readsVertices()) {
+        renderer.drawQuads(texture_, nullptr, 1, blend_, ProgramKind::PositionTextureColor, this);
+        return;
+    }
     refreshQuad();
     const Color4B c = quadColor();
     Vertex q[4];

@@ -16,6 +16,8 @@ namespace {
 SpriteFrameCache* gInstance = nullptr;
 }
 
+unsigned SpriteFrameCache::generation_ = 0;
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     if (!gInstance) gInstance = new SpriteFrameCache();
     return gInstance;
@@ -113,6 +115,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
+    ++generation_;
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {
@@ -132,6 +135,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
     if (it == frames_.end()) return;
+    ++generation_;
     auto sheet = frameSheet_.find(name);
     if (sheet != frameSheet_.end()) {
         loadedSheets_.erase(sheet->second);
@@ -142,6 +146,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
+    ++generation_;
     for (auto it = frames_.begin(); it != frames_.end();) {
         if (it->second->referenceCount() == 1) {
             auto sheet = frameSheet_.find(it->first);
@@ -158,6 +163,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    ++generation_;
     for (auto& kv : frames_) kv.second->release();
     frames_.clear();
     frameSheet_.clear();

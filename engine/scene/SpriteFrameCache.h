@@ -39,8 +39,13 @@ public:
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
     size_t count() const { return frames_.size(); }
+    // Counts every change to any cache's frames (added, replaced, removed, the cache gone): a
+    // frame pointer kept by a caller is still the one stored under its name while this stays
+    // the same. Never goes back, across instances.
+    static unsigned generation() { return generation_; }
 
 private:
+    static unsigned generation_;
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
     std::map<std::string, SpriteFrame*> frames_;  // retained

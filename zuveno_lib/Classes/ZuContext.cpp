@@ -15,7 +15,9 @@ bool g_shutdownStepAdded = false;
 ZuContext::ZuContext() : hooks(std::make_unique<ZuHookClass>()) {}
 ZuContext::~ZuContext() = default;
 
-ZuContext& zu_context() {
+ZuContext* __zu_context_now = nullptr;
+
+ZuContext& __zu_context_make() {
     if (!slot()) {
         slot() = std::make_unique<ZuContext>();
         // The end of the engine's run ends the framework's first.
@@ -27,7 +29,13 @@ ZuContext& zu_context() {
             });
         }
     }
+    __zu_context_now = slot().get();
     return *slot();
 }
 
-void __zu_context_destroy() { slot().reset(); }
+void __zu_context_destroy() {
+    // Calls from the parts' destructors find no context and make a new one, as before.
+    __zu_context_now = nullptr;
+    slot().reset();
+    __zu_context_now = slot().get();
+}

@@ -87,7 +87,10 @@ struct ZuContext {
     bool callbackDone = false;           // call_zu_callback's once-flag
 };
 
-// The run's context, made on first use. Never null.
-ZuContext& zu_context();
+// The run's context, made on first use. Never null. Asked for on every random draw and most
+// framework calls, so the context of the run is reached through a plain pointer, inline.
+extern ZuContext* __zu_context_now;  // the context of the run, or null before it is made
+ZuContext& __zu_context_make();
+inline ZuContext& zu_context() { return __zu_context_now ? *__zu_context_now : __zu_context_make(); }
 // Destroys the context (zu_shutdown's last step; the parts are empty by then).
 void __zu_context_destroy();

@@ -67,7 +67,10 @@ bool ZuLabelBMFont::initWithString(const char* text, const char* fntFile, float 
 
 void ZuLabelBMFont::setString(const char* text) {
     if (!inner_) return;
-    inner_->setString(text ? text : "");
+    // Counters are set every frame, mostly to what they show already: compared before a
+    // string is made of the text.
+    const char* t = text ? text : "";
+    if (inner_->getString() != t) inner_->setString(t);
     setContentSize(inner_->getContentSize());
 }
 

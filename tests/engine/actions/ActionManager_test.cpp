@@ -70,6 +70,31 @@ TEST_F(ActionLifetime, RemovingARunningActionStopsIt) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionLifetime, StoppingByListedTagsStopsEachTagAndNothingElse) {
+    Node* n = addNode();
+    auto tagged = [](Action* a, int tag) {
+        a->setTag(tag);
+        return a;
+    };
+    n->runAction(tagged(Blink::create(1, 2), 1));
+    n->runAction(tagged(MoveBy::create(1, {10, 0}), 2));
+    n->runAction(tagged(MoveBy::create(1, {0, 10}), 2));
+    n->runAction(tagged(RotateBy::create(1, 90), 3));
+    n->runAction(ScaleTo::create(1, 2));
+    frames(6);  // the blink has hidden the node
+    n->stopAllActionsByTags({2, 9, 1});
+    EXPECT_EQ(n->getNumberOfRunningActions(), 2u) << "the rotation and the untagged scale run on";
+    EXPECT_TRUE(n->isVisible()) << "the stopped blink was stopped, not dropped";
+    // The last actions going with the first tag listed leave nothing for the later ones.
+    n->stopAllActionsByTags({3, 0});
+    n->stopAllActionsByTags({42});
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+    n->stopAllActions();
+    n->stopAllActionsByTags({1, 2, 3});
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(manager()->targetCount(), 0u);
+}
+
 TEST_F(ActionLifetime, ActionsRunFromInsideAStepStartOnTheNextFrame) {
     Node* n = addNode();
     n->setPosition(0, 0);
