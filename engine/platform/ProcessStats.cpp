@@ -18,7 +18,8 @@ ProcessStats ProcessStats::sample() {
     // statm: total and resident size in pages.
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         long long total = 0, resident = 0;
-        if (std::fscanf(f, "%lld %lld", &total, &resident) == 2) s.residentKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+        if (std::fscanf(f, "%lld %lld", &total, &resident) == 2)
+            s.residentKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
         std::fclose(f);
     }
     if (DIR* d = opendir("/proc/self/fd")) {
