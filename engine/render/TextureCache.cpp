@@ -76,6 +76,8 @@ void TextureCache::adoptFileTexture(Texture2D* t, const std::string& full) {
     // and with a renderer at work they go there now rather than at the first draw (a sheet that
     // is registered early may not be drawn for a while).
     t->setSourceFile(full);
+    ENGINE_LOGD("texture", "%s: %dx%d %s", full.c_str(), t->getPixelsWide(), t->getPixelsHigh(),
+                pixelFormatName(t->getPixelFormat()));
     GLES2Renderer::uploadToActive(t);
     giveBackDecodingMemory(static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4);
 }
