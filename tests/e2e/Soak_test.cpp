@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,8 +14,13 @@
 TEST(Soak, LevelAfterLevelLeavesTheProcessFlat) {
     char tmpl[] = "/tmp/berrywick-soak-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    // The real store in a data folder: its files count among the open ones.
-    e2e::GameRun r = e2e::runGame("--soak 12 --seed 4 --data-dir " + dir);
+    // The real store in a data folder: its files count among the open ones. Under
+    // AddressSanitizer freed blocks wait in a quarantine that reads as growth: off for this run,
+    // which measures the program's own use.
+    std::string asan = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan = std::string(given) + ":" + asan;
+    e2e::GameRun r = e2e::runProgram("ASAN_OPTIONS='" + asan + "' " + BERRYWICK_BINARY,
+                                     "--soak 12 --seed 4 --data-dir " + dir);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("\nflat: "), std::string::npos) << r.output;
