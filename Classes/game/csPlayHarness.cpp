@@ -449,13 +449,15 @@ int csPlayHarness::soak(engine::HeadlessDriver& driver, engine::Application& app
                 player.wait(kPanelSettle + 20);
                 if (!csOver::oncep) continue;
                 mode = csOver::oncep->mode;
+                // A level counts once, at its first result panel (a declined continue offer is
+                // followed by the failed one).
                 if (!counted) {
                     counted = true;
                     const csGD* gd = sharec_sgd();
                     ++report.levels;
                     report.kinds[std::min(gd->kind, 4u)] += 1;
+                    if (mode == csGame::overPassed) ++report.won;
                 }
-                if (mode == csGame::overPassed) ++report.won;
                 engine::Node* button = resultButton(closeTag(mode));
                 if (!button) {
                     std::fprintf(err, "level %d: the result panel (mode %d) has no close button\n", level, mode);
