@@ -544,12 +544,13 @@ bool csSoakReport::flat(const csSoakOptions& o, std::string& why) const {
 }
 
 std::string csSoakReport::table() const {
-    std::string out = "   seconds  levels     frames  resident KB  live objects  open files\n";
-    char line[128];
+    std::string out = "   seconds  levels     frames  resident KB  (anonymous)  live objects  open files\n";
+    char line[160];
     for (const csSoakSample& s : samples) {
-        std::snprintf(line, sizeof line, "%10.1f %7d %10lld %12lld %13lld %11lld\n", s.seconds, s.levels,
+        std::snprintf(line, sizeof line, "%10.1f %7d %10lld %12lld %12lld %13lld %11lld\n", s.seconds, s.levels,
                       static_cast<long long>(s.frames), static_cast<long long>(s.stats.residentKb),
-                      static_cast<long long>(s.stats.liveObjects), static_cast<long long>(s.stats.openFiles));
+                      static_cast<long long>(s.stats.anonymousKb), static_cast<long long>(s.stats.liveObjects),
+                      static_cast<long long>(s.stats.openFiles));
         out += line;
     }
     static const char* const kinds[] = {"clear-count", "colour-collect", "food-drop", "mire", "boss"};

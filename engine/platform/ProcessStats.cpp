@@ -22,6 +22,13 @@ ProcessStats ProcessStats::sample() {
             s.residentKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
         std::fclose(f);
     }
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long long kb = 0;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "RssAnon: %lld kB", &kb) == 1) s.anonymousKb = kb;
+        std::fclose(f);
+    }
     if (DIR* d = opendir("/proc/self/fd")) {
         int64_t n = 0;
         while (dirent* e = readdir(d))

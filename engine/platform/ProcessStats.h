@@ -8,6 +8,7 @@ namespace engine {
 
 struct ProcessStats {
     int64_t residentKb = -1;  // resident set size
+    int64_t anonymousKb = -1; // of which anonymous memory (heaps): what a leak grows, unlike code pages
     int64_t liveObjects = 0;  // Ref objects alive (Ref::liveCount)
     int64_t openFiles = -1;   // open file descriptors
 

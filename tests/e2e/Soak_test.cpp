@@ -31,8 +31,9 @@ TEST(Soak, LevelAfterLevelLeavesTheProcessFlat) {
     while (std::getline(lines, line)) {
         if (line.find(" levels (") != std::string::npos) levels = std::stoi(line);
         double seconds;
-        long long n[5];
-        if (std::sscanf(line.c_str(), "%lf %lld %lld %lld %lld %lld", &seconds, &n[0], &n[1], &n[2], &n[3], &n[4]) == 6)
+        long long n[6];
+        if (std::sscanf(line.c_str(), "%lf %lld %lld %lld %lld %lld %lld", &seconds, &n[0], &n[1], &n[2], &n[3], &n[4],
+                        &n[5]) == 7)
             ++samples;
     }
     EXPECT_GE(levels, 5) << r.output;
