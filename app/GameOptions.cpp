@@ -96,6 +96,16 @@ bool parseBudget(GameOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool parseSoak(GameOptions& o, const std::string& v, std::string& error) {
+    long long n = 0;
+    if (!engine::parseIntStrict(v, n) || n < 1 || n > 604800) {
+        error = "--soak: SECONDS must be a whole number from 1 to 604800, not '" + v + "'";
+        return false;
+    }
+    o.soakSeconds = static_cast<int>(n);
+    return true;
+}
+
 using M = GameOptions::Mode;
 
 const Switch kSwitches[] = {
@@ -103,8 +113,8 @@ const Switch kSwitches[] = {
     {"--board", "LEVEL", "play one level's board (1..200): in the window, or headless by a bot", true, M::Board, 0,
      parseBoard},
     {"--moves", "K", "with --board: the bot plays K moves (10)", false, M::Play, bit(M::Board), parseMoves},
-    {"--bot", "random|greedy", "with --board or --play: how the bot picks its move (greedy)", false, M::Play,
-     bit(M::Board) | bit(M::PlayLevel), parseBot},
+    {"--bot", "random|greedy", "with --board, --play or --soak: how the bot picks its move (greedy)", false, M::Play,
+     bit(M::Board) | bit(M::PlayLevel) | bit(M::Soak), parseBot},
     {"--shot", "FILE.png", "with --board and --render offscreen: the screen after the last move", false, M::Play,
      bit(M::Board),
      [](GameOptions& o, const std::string& v, std::string&) {
@@ -114,6 +124,10 @@ const Switch kSwitches[] = {
     {"--play", "LEVEL", "play level 1..200 from its pre-level panel to its end with a bot; print the outcome", true,
      M::PlayLevel, 0,
      [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--play", v, o.playLevel, e); }},
+    {"--soak", "SECONDS",
+     "play level after level with a bot for SECONDS (1..604800) of wall time; print samples of memory, live "
+     "objects and open files; exit 1 if any grew",
+     true, M::Soak, 0, parseSoak},
     {"--record", "FILE", "with --play: write the run as a headless script", false, M::Play, bit(M::PlayLevel),
      [](GameOptions& o, const std::string& v, std::string&) { return o.record = v, true; }},
     {"--from-menu", nullptr, "with --play: start at the main menu and reach the level through the map", false,
@@ -124,7 +138,7 @@ const Switch kSwitches[] = {
     {"--level", "N", "open the pre-level panel of level N (1..200) first", false, M::Play, bit(M::Play),
      [](GameOptions& o, const std::string& v, std::string& e) { return parseLevel("--level", v, o.startLevel, e); }},
     {"--budget", "N", "every level starts with N moves (1..250) instead of its own budget", false, M::Play,
-     bit(M::Play) | bit(M::PlayLevel), parseBudget},
+     bit(M::Play) | bit(M::PlayLevel) | bit(M::Soak), parseBudget},
     {"--set", "KEY=VALUE", "override a setting of settings/berrywick.ini (repeatable)", false, M::Play, kAnyMode,
      parseSet},
     {"--mute", nullptr, "start without sound (no sound device is opened)", false, M::Play, kAnyMode,

@@ -13,7 +13,7 @@ struct LaunchOptions;
 }
 
 struct GameOptions {
-    enum class Mode { Play, Levels, Board, PlayLevel };
+    enum class Mode { Play, Levels, Board, PlayLevel, Soak };
     Mode mode = Mode::Play;
     int levelsFirst = 0, levelsLast = 0;  // --levels FIRST-LAST: print generated levels and exit
     bool json = false;  // --json: machine-readable output for --levels, --board and --play
@@ -30,6 +30,7 @@ struct GameOptions {
     bool mute = false;  // --mute: no sound this run (the player's sound switch is left as it is)
     int startLevel = 0;   // --level N (1..200): open the pre-level panel of N first
     int playLevel = 0;    // --play LEVEL (1..200): the level played through its panels by a bot
+    int soakSeconds = 0;  // --soak SECONDS: levels played by a bot one after another, sampled
     std::string record;   // --record FILE: the --play run as a headless script
     bool fromMenu = false;  // --from-menu: --play reaches its level from the main menu through the map
     int budget = 0;       // --budget N: every level starts with N moves (0: its own budget)

@@ -138,3 +138,41 @@ int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, 
     std::fflush(out);
     return code;
 }
+
+int runSoak(const engine::LaunchOptions& launch, const GameOptions& game, FILE* out, FILE* err) {
+    engine::LaunchOptions options = launch;
+    options.headless = true;
+    prepareRun(options, game);
+    if (!resourcesPresent(err)) return 2;
+    if (options.dataDir.empty())
+        engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
+    csSoakOptions soak;
+    soak.seconds = game.soakSeconds;
+    soak.hasSeed = options.hasSeed;
+    soak.seed = options.seed;
+    soak.bot = game.bot == "random" ? csPlayOptions::Bot::Random : csPlayOptions::Bot::Greedy;
+    csSoakReport report;
+    int code;
+    {
+        // Between levels the player goes back to the level map.
+        csPlayHarness::prepareLevelStart(options.hasSeed ? static_cast<int>(options.seed % 200) + 1 : 1);
+        AppDelegate app(csGameLinks::share().mapScene);
+        engine::HeadlessDriver driver(options);
+        code = csPlayHarness::soak(driver, app, soak, report, err);
+        engine::shutdown();
+    }
+    std::fprintf(out, "%s", report.table().c_str());
+    if (code != 0) return code;
+    std::string why;
+    if (!report.flat(soak, why)) {
+        std::fprintf(out, "not flat:\n%s", why.c_str());
+        std::fflush(out);
+        return 1;
+    }
+    std::fprintf(out, "flat: resident memory within %lld KB + %.0f%%, live objects within %lld + %.0f%%, open files "
+                      "unchanged (last quarter's highest against the first quarter's, after the first level)\n",
+                 static_cast<long long>(soak.residentMarginKb), soak.residentMarginShare * 100,
+                 static_cast<long long>(soak.liveMargin), soak.liveMarginShare * 100);
+    std::fflush(out);
+    return 0;
+}

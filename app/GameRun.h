@@ -30,3 +30,9 @@ int playOneLevel(const engine::LaunchOptions& options, const GameOptions& game, 
 // with it they are the store in that folder, saved at the end as any run saves them. 0 the level
 // ended, 1 it did not end in time, 2 it could not start or the script could not be written.
 int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err);
+
+// --soak SECONDS: level after level played headless by a bot in one run of the game (the real
+// map between them) for SECONDS of wall time; the samples of resident memory, live engine
+// objects and open files go to `out` as a table, with the verdict. 0 flat, 1 something grew or a
+// level did not end, 2 it could not start.
+int runSoak(const engine::LaunchOptions& options, const GameOptions& game, FILE* out, FILE* err);

@@ -42,14 +42,19 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return 0;
     }
+    int code = 0;
     switch (game.mode) {
         case GameOptions::Mode::Levels:
             return csLevelInspector(game.levelsFirst, game.levelsLast, options.hasSeed, options.seed, game.json, stdout);
+        case GameOptions::Mode::Soak:
+            code = runSoak(options, game, stdout, stderr);
+            engine::StopSignals::endProcessIfCaught();
+            return code;
         case GameOptions::Mode::PlayLevel:
         case GameOptions::Mode::Play:
         case GameOptions::Mode::Board: break;
     }
-    int code = game.mode == GameOptions::Mode::PlayLevel ? runPlayLevel(options, game, stdout, stderr)
+    code = game.mode == GameOptions::Mode::PlayLevel ? runPlayLevel(options, game, stdout, stderr)
                                                          : runBerrywick(options, game);
     // A run stopped by SIGTERM or SIGINT has saved by now; it ends as that signal would have.
     engine::StopSignals::endProcessIfCaught();

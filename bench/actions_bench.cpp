@@ -2,6 +2,16 @@
 // move-and-scale sequence (repeated, so that every frame does the same work and children change
 // regularly). Figures: the action step alone, and a whole director frame (scheduler, actions,
 // visit with the null renderer, pool drain). The time per node should stay flat as the count grows.
+//
+// Wall time on a shared machine also measures the caches: about 720 bytes of heap per node (the
+// node and its four actions) puts 40,000 nodes near the size of a shared last-level cache, and
+// the time per node rises there while the work does not. The work itself is counted, free of
+// load and caches, in instructions per frame:
+//   valgrind --tool=callgrind --toggle-collect='engine::ActionManager::update(float)'
+//     --dump-after='engine::ActionManager::update(float)' build/default/bench/actions_bench
+//     --benchmark_filter='BM_ActionStep/40000$' --benchmark_min_time=0.05
+// (one command line) gives one dump per frame, its "summary:" the frame's instruction count; the
+// first frame also starts every action.
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Actions.h"

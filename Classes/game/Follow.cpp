@@ -51,7 +51,14 @@ bool Follow::init() {
 }
 
 void Follow::update(float) {
-    if (follower_ && target_) follower_->setPosition(target_->getPosition());
+    // Nodes that left the screen (it went before the trail's own end, whose cleanup stopped the
+    // action that would have ended this) have nothing left to follow, and held here they would
+    // stay alive for the rest of the run.
+    if (!follower_ || !target_ || !follower_->isRunning() || !target_->isRunning()) {
+        stop();  // may free this: nothing after it
+        return;
+    }
+    follower_->setPosition(target_->getPosition());
 }
 
 void Follow::stop() {

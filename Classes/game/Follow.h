@@ -2,7 +2,9 @@
 // Keeps one node on another's position every frame (particle trails behind flying pieces).
 // Both nodes are retained while the follow lives; every live follow belongs to one process-wide
 // set, which releases what is left at exit. create() returns an autoreleased follow that the set
-// keeps; removeAction() gives the instant action that ends it.
+// keeps; removeAction() gives the instant action that ends it. Both nodes are on the running
+// screen when the follow is made; it also ends by itself at the first frame either has left it
+// (a screen that goes first stops the action that would have ended it).
 #include <set>
 
 #include "engine/actions/Action.h"

@@ -1,6 +1,7 @@
 #include "game/csPlayHarness.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -20,6 +21,8 @@
 #include "panels/csPlay.h"
 #include "screens/csMain.h"
 #include "screens/csMap.h"
+#include "player/PageData.h"
+#include "player/shop_lg.h"
 #include "shops/shop_prop.h"
 
 using engine::ScriptStep;
@@ -260,6 +263,43 @@ bool reachFromMenu(Player& player, int level, FILE* err) {
     return true;
 }
 
+// One step of the bot in the game screen: closes the prop shop's introduction page, follows a
+// tutorial's hand, or makes a move when the board is at rest; otherwise lets a frame pass.
+void playStep(Player& player, csGame& game, csPlayOptions::Bot bot, std::mt19937_64& pick) {
+    csGame* g = &game;
+    // The prop tutorial starts with the shop's introduction page: close it.
+    if (shop_prop* shop = shop_prop::prop_ct) {
+        engine::Node* ok = shop->content() ? shop->content()->getChildByTag(shop_prop::tagUnlockOk) : nullptr;
+        player.wait(kPanelSettle);
+        if (ok && shop_prop::prop_ct == shop) player.tap(worldPos(ok));
+        player.wait(kPanelSettle);
+        return;
+    }
+    if (g->tutorialActive && g->delegate) {
+        if (g->taughtProp == csGame::noProp && g->tutorialStep >= 3 && g->tutorialStep < 85) {
+            player.drag(POS::_ptp(g->sourceCell), POS::_ptp(g->targetCell), 6);
+            return;
+        }
+        if (g->taughtProp != csGame::noProp && g->tutorialStep >= 6 && g->tutorialStep < 80 &&
+            g->propButtons[g->taughtProp]) {
+            player.drag(worldPos(g->propButtons[g->taughtProp]), POS::_ptp(g->targetCell), 12);
+            return;
+        }
+    }
+    if (g->isTouchEnabled() && !g->over && g->settled() && !g->tutorialActive) {
+        Move m;
+        if (chooseMove(*g, bot, pick, m)) {
+            if (m.tap) {
+                player.tap(POS::_ptp(m.a));
+            } else {
+                player.drag(POS::_ptp(m.a), POS::_ptp(m.b), 6);
+            }
+            return;
+        }
+    }
+    player.wait(1);
+}
+
 }  // namespace
 
 std::string csPlayHarness::json(const csPlayOutcome& o) {
@@ -380,37 +420,7 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
             player.wait(1);
             continue;
         }
-        // The prop tutorial starts with the shop's introduction page: close it.
-        if (shop_prop* shop = shop_prop::prop_ct) {
-            engine::Node* ok = shop->content() ? shop->content()->getChildByTag(shop_prop::tagUnlockOk) : nullptr;
-            player.wait(kPanelSettle);
-            if (ok && shop_prop::prop_ct == shop) player.tap(worldPos(ok));
-            player.wait(kPanelSettle);
-            continue;
-        }
-        if (g->tutorialActive && g->delegate) {
-            if (g->taughtProp == csGame::noProp && g->tutorialStep >= 3 && g->tutorialStep < 85) {
-                player.drag(POS::_ptp(g->sourceCell), POS::_ptp(g->targetCell), 6);
-                continue;
-            }
-            if (g->taughtProp != csGame::noProp && g->tutorialStep >= 6 && g->tutorialStep < 80 &&
-                g->propButtons[g->taughtProp]) {
-                player.drag(worldPos(g->propButtons[g->taughtProp]), POS::_ptp(g->targetCell), 12);
-                continue;
-            }
-        }
-        if (g->isTouchEnabled() && !g->over && g->settled() && !g->tutorialActive) {
-            Move m;
-            if (chooseMove(*g, o.bot, pick, m)) {
-                if (m.tap) {
-                    player.tap(POS::_ptp(m.a));
-                } else {
-                    player.drag(POS::_ptp(m.a), POS::_ptp(m.b), 6);
-                }
-                continue;
-            }
-        }
-        player.wait(1);
+        playStep(player, *g, o.bot, pick);
     }
     outcome.frames = player.frames();
     outcome.script = player.text();
@@ -432,4 +442,205 @@ void csPlayHarness::prepareLevelStart(int level) {
     // Straight to that level's panel: no unlock is left over to be shown first.
     csGameLinks::share().mapNext = true;
     csGameLinks::share().mapUnlock = false;
+}
+
+namespace {
+
+// The close button of the result panel in `mode` (continue offered, passed, failed).
+int closeTag(int mode) {
+    switch (mode) {
+        case csGame::overContinue: return 1701;
+        case csGame::overPassed: return 1601;
+        default: return 1801;
+    }
+}
+
+// Frames the map is given to come up before the next level is picked on it.
+constexpr int kMapSettle = 60;
+
+}  // namespace
+
+int csPlayHarness::soak(engine::HeadlessDriver& driver, engine::Application& app, const csSoakOptions& o,
+                        csSoakReport& report, FILE* err) {
+    using Wall = std::chrono::steady_clock;
+    report = csSoakReport();
+    std::string error;
+    if (!driver.setUp(error)) {
+        std::fprintf(err, "%s\n", error.c_str());
+        return 2;
+    }
+    engine::StopSignals::Scope stopSignals;
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(err, "the application did not start\n");
+        return 2;
+    }
+    // A player who has reached every level: any level can be picked, and the map holds the same
+    // from the first level on (each level reached adds its button and stars to it).
+    PageData::shareDatac()->levelReached = csGD::maxLevel;
+    const Wall::time_point start = Wall::now();
+    auto elapsed = [&start] { return std::chrono::duration<double>(Wall::now() - start).count(); };
+    driver.frame();
+    Player player(driver, false);
+    std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
+    // 53 is prime to 200: the levels go round all of them, from a starting point of the seed's.
+    int level = static_cast<int>(share_sgd()->level) + 1;
+    const int step = 53;
+
+    auto startLevel = [&player]() {
+        const int until = player.frames() + 120;
+        while (!csPlay::oncep && player.frames() < until) player.wait(1);
+        engine::Node* play =
+            csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
+        if (!play) return false;
+        player.wait(kPanelSettle);
+        player.tap(worldPos(play));
+        return true;
+    };
+    auto sample = [&] {
+        csSoakSample s;
+        s.seconds = elapsed();
+        s.levels = report.levels;
+        s.frames = player.frames();
+        s.stats = engine::ProcessStats::sample();
+        report.samples.push_back(s);
+    };
+
+    const double interval = o.seconds / std::max(1, o.samples);
+    double nextSample = 0;
+    int code = 0;
+    while (!engine::StopSignals::caught()) {
+        if (!startLevel()) {
+            std::fprintf(err, "level %d: the pre-level panel did not open\n", level);
+            code = 2;
+            break;
+        }
+        // Played until its result panel opens; a continue offer is declined, and the close
+        // buttons lead back to the map.
+        const int levelStart = player.frames();
+        int mode = -1;
+        bool counted = false;
+        while (!engine::StopSignals::caught()) {
+            if (player.frames() - levelStart > frameLimit) {
+                std::fprintf(err, "level %d did not end within %d frames\n", level, frameLimit);
+                code = 1;
+                break;
+            }
+            if (csOver::oncep) {
+                player.wait(kPanelSettle + 20);
+                if (!csOver::oncep) continue;
+                mode = csOver::oncep->mode;
+                // A level counts once, at its first result panel (a declined continue offer is
+                // followed by the failed one).
+                if (!counted) {
+                    counted = true;
+                    const csGD* gd = sharec_sgd();
+                    ++report.levels;
+                    report.kinds[std::min(gd->kind, 4u)] += 1;
+                    if (mode == csGame::overPassed) ++report.won;
+                }
+                engine::Node* button = resultButton(closeTag(mode));
+                if (!button) {
+                    std::fprintf(err, "level %d: the result panel (mode %d) has no close button\n", level, mode);
+                    code = 2;
+                    break;
+                }
+                player.tap(worldPos(button));
+                player.wait(kPanelSettle);
+                if (!csGame::oncep && !csOver::oncep) break;
+                continue;
+            }
+            if (csGame* g = csGame::oncep) {
+                playStep(player, *g, o.bot, pick);
+            } else {
+                player.wait(1);
+            }
+        }
+        if (code != 0 || engine::StopSignals::caught()) break;
+        // On the map.
+        player.wait(kMapSettle);
+        const bool done = elapsed() >= o.seconds;
+        if (report.samples.empty() || done || elapsed() >= nextSample) {
+            sample();
+            nextSample = report.samples.back().seconds + interval;
+        }
+        if (done) break;
+        // The next level, as the map's level button opens it.
+        level = (level - 1 + step) % (csGD::maxLevel + 1) + 1;
+        if (shop_lg::livesNum() < 1) shop_lg::add_lives(1);
+        share_sgd()->setData(static_cast<unsigned>(level - 1));
+        if (!csPlay::create()) {
+            std::fprintf(err, "level %d: the pre-level panel could not be made\n", level);
+            code = 2;
+            break;
+        }
+    }
+    report.frames = player.frames();
+    report.seconds = elapsed();
+    if (int sig = engine::StopSignals::caught()) {
+        std::fprintf(err, "stopped by signal %d (%s)\n", sig, strsignal(sig));
+        return 128 + sig;
+    }
+    return code;
+}
+
+bool csSoakReport::flat(const csSoakOptions& o, std::string& why) const {
+    why.clear();
+    // The first sample is the warm-up: caches fill as the first level's pictures load.
+    const size_t n = samples.size() > 0 ? samples.size() - 1 : 0;
+    if (n < 4) {
+        why = "too few samples to judge (" + std::to_string(n) + " after the warm-up, 4 needed)\n";
+        return false;
+    }
+    const size_t q = n / 4;
+    auto highest = [this](size_t from, size_t count, int64_t engine::ProcessStats::*field) {
+        int64_t m = samples[from].stats.*field;
+        for (size_t i = from; i < from + count; ++i) m = std::max(m, samples[i].stats.*field);
+        return m;
+    };
+    struct Figure {
+        const char* name;
+        int64_t engine::ProcessStats::*field;
+        int64_t margin;
+        double share;
+    };
+    const Figure figures[] = {
+        {"resident KB", &engine::ProcessStats::residentKb, o.residentMarginKb, o.residentMarginShare},
+        {"live objects", &engine::ProcessStats::liveObjects, o.liveMargin, o.liveMarginShare},
+        {"open files", &engine::ProcessStats::openFiles, 0, 0.0},
+    };
+    for (const Figure& f : figures) {
+        const int64_t first = highest(1, q, f.field), last = highest(samples.size() - q, q, f.field);
+        if (first < 0 || last < 0) continue;  // not readable here
+        const int64_t allowed = first + f.margin + static_cast<int64_t>(static_cast<double>(first) * f.share);
+        if (last > allowed) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s grew: %lld in the first quarter, %lld in the last (allowed %lld)\n",
+                          f.name, static_cast<long long>(first), static_cast<long long>(last),
+                          static_cast<long long>(allowed));
+            why += line;
+        }
+    }
+    return why.empty();
+}
+
+std::string csSoakReport::table() const {
+    std::string out = "   seconds  levels     frames  resident KB  (anonymous)  live objects  open files\n";
+    char line[160];
+    for (const csSoakSample& s : samples) {
+        std::snprintf(line, sizeof line, "%10.1f %7d %10lld %12lld %12lld %13lld %11lld\n", s.seconds, s.levels,
+                      static_cast<long long>(s.frames), static_cast<long long>(s.stats.residentKb),
+                      static_cast<long long>(s.stats.anonymousKb), static_cast<long long>(s.stats.liveObjects),
+                      static_cast<long long>(s.stats.openFiles));
+        out += line;
+    }
+    static const char* const kinds[] = {"clear-count", "colour-collect", "food-drop", "mire", "boss"};
+    std::snprintf(line, sizeof line, "%d levels (%d won) in %.1f s, %lld frames;", levels, won, seconds,
+                  static_cast<long long>(frames));
+    out += line;
+    for (int k = 0; k < 5; ++k) {
+        std::snprintf(line, sizeof line, " %s %u", kinds[k], this->kinds[k]);
+        out += line;
+    }
+    out += "\n";
+    return out;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ProcessStats.h"
+
 namespace engine {
 class Application;
 class HeadlessDriver;
@@ -56,6 +58,45 @@ struct csPlayOutcome {
     std::string script;
 };
 
+// A long run: level after level played in one application, as a player who keeps playing meets
+// them (the pre-level panel, the game screen, the result panel's close button, the level map,
+// the next level's panel), for a stated wall time, with samples of what the process holds.
+struct csSoakOptions {
+    double seconds = 60;  // wall time of play
+    bool hasSeed = false;
+    uint64_t seed = 0;    // picks the levels and among equal moves
+    csPlayOptions::Bot bot = csPlayOptions::Bot::Greedy;
+    int samples = 24;     // about this many samples over the run, taken between levels
+    // Growth allowed from the first quarter's highest sample to the last quarter's: resident
+    // memory by this many KB plus this share of the first figure, live objects by this many plus
+    // this share, open files not at all.
+    int64_t residentMarginKb = 2 * 1024;
+    double residentMarginShare = 0.05;
+    int64_t liveMargin = 64;
+    double liveMarginShare = 0.01;
+};
+
+struct csSoakSample {
+    double seconds = 0;  // since the run started
+    int levels = 0;      // levels ended so far
+    int64_t frames = 0;
+    engine::ProcessStats stats;
+};
+
+struct csSoakReport {
+    std::vector<csSoakSample> samples;  // the first is taken after the first level (the warm-up)
+    int levels = 0, won = 0;
+    int64_t frames = 0;
+    double seconds = 0;
+    unsigned kinds[5] = {};  // levels played by kind
+
+    // Whether nothing grew: the highest of the last quarter of the samples after the warm-up
+    // against the highest of the first quarter, within the options' margins. False with the
+    // figures that grew in `why`; false too with fewer than four samples after the warm-up.
+    bool flat(const csSoakOptions& o, std::string& why) const;
+    std::string table() const;
+};
+
 class csPlayHarness {
 public:
     static constexpr int frameLimit = 60 * 60 * 20;  // 20 minutes of play
@@ -68,6 +109,16 @@ public:
                     csPlayOutcome& outcome, FILE* err);
     static std::string json(const csPlayOutcome& o);
     static std::string text(const csPlayOutcome& o);
+
+    // Plays level after level on `app` (launched here on `driver`, not yet set up; the first
+    // screen the map's, as for play()) until `seconds` of wall time have passed, sampling between
+    // levels. The player is given every level reached, and the levels go round all 200 in a
+    // scattered order; a player out of lives is given one, as the lives shop would. Returns 0
+    // when the run ended in time, 1 when a level did not end within the frame limit, 2 when a
+    // level could not start, 128 + N when signal N stopped it; `report` holds what was played
+    // and sampled.
+    static int soak(engine::HeadlessDriver& driver, engine::Application& app, const csSoakOptions& options,
+                    csSoakReport& report, FILE* err);
 
     // Makes the map's screen, when it is entered, generate `level` (1..200) and open its
     // pre-level panel, as the map does when the player picks the level.

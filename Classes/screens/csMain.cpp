@@ -62,6 +62,14 @@ bool csMain::init() {
     // The level map comes next: its sheet, the status bar's sheet and the numbers' font decode
     // while the menu pops in.
     csPictureWarmer::start({"map.png", "p4.png", "font/d-32.png"});
+    // Handed over as soon as they are decoded: held here, decoded, they would take twice what
+    // the renderer keeps of them for as long as the menu shows.
+    schedule(
+        [this](float) {
+            csPictureWarmer::poll();
+            if (!csPictureWarmer::busy()) unschedule("warmer");
+        },
+        0.1f, engine::kRepeatForever, 0.1f, "warmer");
     return true;
 }
 

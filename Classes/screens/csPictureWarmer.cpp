@@ -1,5 +1,6 @@
 #include "screens/csPictureWarmer.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -32,19 +33,21 @@ struct Picture {
 struct Batch {
     std::vector<Picture> pictures;
     std::thread worker;  // touches only `pictures`, until joined
+    std::atomic<bool> done{false};  // the worker has decoded everything
 };
 
 std::unique_ptr<Batch> g_batch;
 bool g_hookAdded = false;  // one exit hook per run, however often the menu comes back
 
-void decodeAll(std::vector<Picture>* pictures) {
-    for (Picture& p : *pictures) {
+void decodeAll(Batch* batch) {
+    for (Picture& p : batch->pictures) {
         std::ifstream f(p.key, std::ios::binary);
         if (!f) continue;
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         std::string error;
         p.ok = engine::decodeImage(bytes.data(), bytes.size(), p.image, error);
     }
+    batch->done.store(true, std::memory_order_release);
 }
 
 void dropBatch(void*) {
@@ -70,9 +73,9 @@ void csPictureWarmer::start(const std::vector<std::string>& files) {
         g_hookAdded = true;
     }
 #if CS_WARMER_THREADS
-    batch->worker = std::thread(decodeAll, &batch->pictures);
+    batch->worker = std::thread(decodeAll, batch.get());
 #else
-    decodeAll(&batch->pictures);
+    decodeAll(batch.get());
 #endif
     g_batch = std::move(batch);
 }
@@ -83,10 +86,14 @@ void csPictureWarmer::finish() {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const Picture& p : g_batch->pictures) {
         // Failures are the normal loader's to report when the picture is really needed.
-        if (p.ok) cache->addImage(p.image, p.key);
+        if (p.ok) cache->addDecodedFile(p.image, p.key);
     }
     ENGINE_LOGD(kTag, "%zu pictures decoded ahead", g_batch->pictures.size());
     g_batch.reset();
+}
+
+void csPictureWarmer::poll() {
+    if (g_batch && g_batch->done.load(std::memory_order_acquire)) finish();
 }
 
 bool csPictureWarmer::busy() { return g_batch != nullptr; }

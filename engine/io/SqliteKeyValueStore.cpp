@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -47,6 +48,21 @@ bool pathExists(const std::string& path) {
 bool isEmptyFile(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// SQLite makes a new database file 0644 less the umask, and its -wal and -shm files with the
+// database file's mode. The open call has made the file (empty) before anything is written and
+// before the companions exist: closed to others here, it stays so, and so do they, whatever the
+// umask and however often the store starts a fresh file. Companions an earlier run left open to
+// others are closed too.
+void makePrivate(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string file = path + suffix;
+        struct stat st;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) == 0600) continue;
+        if (::chmod(file.c_str(), 0600) != 0)
+            ENGINE_LOGW(kTag, "cannot make %s private: %s", file.c_str(), std::strerror(errno));
+    }
 }
 
 std::string columnBytes(sqlite3_stmt* stmt, int column) {
@@ -133,6 +149,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openDatabase(std::string& e
         return OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
+    makePrivate(path_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
 

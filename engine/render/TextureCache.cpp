@@ -67,14 +67,44 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     Texture2D* t = gPixelsWanted ? decodeAndAdd(bytes.data(), bytes.size(), full, path)
                                  : sizeOnly(bytes.data(), bytes.size(), full, path);
+    if (t) adoptFileTexture(t, full);
+    return t;
+}
+
+void TextureCache::adoptFileTexture(Texture2D* t, const std::string& full) {
     // The file can give the pixels again: once they are on the GPU the texture keeps no copy,
     // and with a renderer at work they go there now rather than at the first draw (a sheet that
     // is registered early may not be drawn for a while).
-    if (t) {
-        t->setSourceFile(full);
-        GLES2Renderer::uploadToActive(t);
-        giveBackDecodingMemory(static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4);
+    t->setSourceFile(full);
+    ENGINE_LOGD("texture", "%s: %dx%d %s", full.c_str(), t->getPixelsWide(), t->getPixelsHigh(),
+                pixelFormatName(t->getPixelFormat()));
+    GLES2Renderer::uploadToActive(t);
+    giveBackDecodingMemory(static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4);
+}
+
+Texture2D* TextureCache::addDecodedFile(const Image& image, const std::string& full) {
+    auto it = textures_.find(full);
+    if (it != textures_.end()) return it->second;
+    if (refused_.count(full)) return nullptr;
+    const ImageLimits limits = imageLimits();
+    if (image.width > limits.maxSide || image.height > limits.maxSide ||
+        int64_t(image.width) * int64_t(image.height) > limits.maxPixels) {
+        ENGINE_LOGE("texture", "%s: image %dx%d is larger than allowed; refused until the cache is cleared",
+                    full.c_str(), image.width, image.height);
+        refused_.insert(full);
+        return nullptr;
     }
+    Texture2D* t = gPixelsWanted
+                       ? Texture2D::createWithImage(image, Texture2D::defaultAlphaPixelFormat(), true)
+                       : Texture2D::createSizeOnly(image.width, image.height, Texture2D::defaultAlphaPixelFormat(), true);
+    if (!t) {
+        ENGINE_LOGE("texture", "%s: cannot make a texture; refused until the cache is cleared", full.c_str());
+        refused_.insert(full);
+        return nullptr;
+    }
+    t->retain();
+    textures_[full] = t;
+    adoptFileTexture(t, full);
     return t;
 }
 

@@ -28,8 +28,13 @@ public:
     // The texture of the picture file `path` (resource-relative or absolute). Not retained for
     // the caller: the cache holds it.
     Texture2D* addImage(const std::string& path);
+    // The texture of the picture file at `fullPath` (resolved), decoded elsewhere (ahead of
+    // need, on another thread) into `image`: cached as if addImage(fullPath) had read it, so it
+    // keeps no copy of its pixels once a renderer holds them, and only its size in a run that
+    // wants no pixels. An existing entry is returned as it is, a file refused before gives null.
+    Texture2D* addDecodedFile(const Image& image, const std::string& fullPath);
     // Caches an already decoded picture under `key` (embedded particle textures); an existing
-    // entry under that key is returned as it is.
+    // entry under that key is returned as it is. It keeps its pixels: nothing can give them again.
     Texture2D* addImage(const Image& image, const std::string& key);
     // Decodes encoded picture bytes (an embedded particle texture) and caches them under `key`;
     // an existing entry is returned as it is, a key refused before gives null at once.
@@ -54,6 +59,8 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
+    // A texture read from the file `full` and now cached: see addImage(path).
+    void adoptFileTexture(Texture2D* t, const std::string& full);
     Texture2D* decodeAndAdd(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);
     // A texture that knows only its size, for runs that draw nothing (see setPixelsWanted).
     Texture2D* sizeOnly(const uint8_t* bytes, size_t size, const std::string& key, const std::string& label);

@@ -27,6 +27,13 @@ TEST(GameOptions, ReadsTheGameSwitchesTheEngineHandedOn) {
     EXPECT_TRUE(play.json);
     EXPECT_EQ(play.record, "r.txt");
 
+    GameOptions soak;
+    ASSERT_TRUE(GameOptions::parse({"--soak", "3600", "--bot", "random", "--budget", "9"}, soak, error)) << error;
+    EXPECT_EQ(soak.mode, GameOptions::Mode::Soak);
+    EXPECT_EQ(soak.soakSeconds, 3600);
+    EXPECT_EQ(soak.bot, "random");
+    EXPECT_EQ(soak.budget, 9);
+
     GameOptions start;
     ASSERT_TRUE(GameOptions::parse({"--level", "12", "--budget", "3"}, start, error)) << error;
     EXPECT_EQ(start.mode, GameOptions::Mode::Play);
@@ -64,7 +71,7 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
         {{"--board", "3", "--moves", "2x"}, "--moves: K must be a whole number from 0 to 1000000, not '2x'"},
         {{"--board", "3", "--bot", "smart"}, "--bot: the bot is random or greedy, not 'smart'"},
         {{"--moves", "3"}, "--moves needs --board"},
-        {{"--levels", "1-3", "--bot", "random"}, "--bot needs --board or --play"},
+        {{"--levels", "1-3", "--bot", "random"}, "--bot needs --board or --play or --soak"},
         {{"--levels", "1-3", "--board", "3"}, "--board and --levels cannot be combined"},
         {{"--play", "3", "--bot", "smart"}, "--bot: the bot is random or greedy, not 'smart'"},
         {{"--play", "0"}, "--play: LEVEL must be a whole number from 1 to 200, not '0'"},
@@ -73,6 +80,11 @@ TEST(GameOptions, RefusesWhatItDoesNotKnowOrCannotRead) {
         {{"--play", "2", "--levels", "1-3"}, "--levels and --play cannot be combined"},
         {{"--play", "2", "--moves", "3"}, "--moves needs --board"},
         {{"--record", "x.txt"}, "--record needs --play"},
+        {{"--soak", "0"}, "--soak: SECONDS must be a whole number from 1 to 604800, not '0'"},
+        {{"--soak", "604801"}, "--soak: SECONDS must be a whole number from 1 to 604800, not '604801'"},
+        {{"--soak", "1.5"}, "--soak: SECONDS must be a whole number from 1 to 604800, not '1.5'"},
+        {{"--soak", "10", "--play", "3"}, "--play and --soak cannot be combined"},
+        {{"--soak", "10", "--record", "r.txt"}, "--record needs --play"},
         {{"--level", "0"}, "--level: LEVEL must be a whole number from 1 to 200, not '0'"},
         {{"--budget", "0"}, "--budget: N must be a whole number from 1 to 250, not '0'"},
         {{"--budget", "251"}, "--budget: N must be a whole number from 1 to 250, not '251'"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -347,4 +348,79 @@ TEST(SqliteKeyValueStore, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(store->keys().size(), static_cast<size_t>(2 * kEach));
     EXPECT_EQ(store->get("child199").value_or(""), "199");
     EXPECT_EQ(store->get("parent0").value_or(""), "0");
+}
+
+namespace {
+
+// The process umask for one scope.
+class Umask {
+public:
+    explicit Umask(mode_t m) : old_(::umask(m)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// The mode bits of every file of the store that exists ("", -wal, -shm), by suffix.
+std::vector<std::pair<std::string, unsigned>> storeModes(const std::string& path) {
+    std::vector<std::pair<std::string, unsigned>> out;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st;
+        if (::lstat((path + suffix).c_str(), &st) == 0) out.emplace_back(suffix, st.st_mode & 07777);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every file the store makes is the player's alone, whatever the umask: the first file, one made
+// afresh after damage (at open or in the middle of a run), one deleted and made again, and one
+// an earlier version left open to others.
+TEST(SqliteKeyValueStore, EveryFileItMakesIsPrivateWhateverTheUmask) {
+    Umask permissive(0);
+    const struct {
+        const char* name;
+        void (*between)(const std::string& path);  // done with the store closed, before reopening
+        bool trigger;  // a trigger slipped in while open: the next save moves the file aside
+    } cases[] = {
+        {"first file", nullptr, false},
+        {"damaged at open",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(4096, 'x'); },
+         false},
+        {"damaged while open", nullptr, true},
+        {"deleted",
+         [](const std::string& p) {
+             for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(p + s);
+         },
+         false},
+        {"left open to others",
+         [](const std::string& p) {
+             for (const char* s : {"", "-wal", "-shm"}) ::chmod((p + s).c_str(), 0666);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite3");
+        if (c.between) {
+            auto first = SqliteKeyValueStore::open(path);
+            ASSERT_NE(first, nullptr) << c.name;
+            ASSERT_TRUE(first->set("data", "AAAA")) << c.name;
+            first.reset();
+            c.between(path);
+        }
+        auto store = SqliteKeyValueStore::open(path);
+        ASSERT_NE(store, nullptr) << c.name;
+        ASSERT_TRUE(store->set("data", "BBBB")) << c.name;
+        if (c.trigger) {
+            execOn(path,
+                   "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 'x' WHERE key = NEW.key; END;");
+            ASSERT_TRUE(store->set("data", "CCCC")) << c.name;
+            ASSERT_FALSE(store->movedAsidePath().empty()) << c.name;
+        }
+        const auto modes = storeModes(path);
+        EXPECT_EQ(modes.size(), 3u) << c.name << ": the store is open in WAL mode";
+        for (const auto& [suffix, mode] : modes) EXPECT_EQ(mode, 0600u) << c.name << ": store.sqlite3" << suffix;
+    }
 }

@@ -180,6 +180,43 @@ TEST_F(GLES2RendererTest, FileTexturesKeepNoCopyOnceDrawnAndAreReadAgainForAnoth
     EXPECT_TRUE(file->hasPixelsInMemory());
 }
 
+// A file decoded ahead (on another thread) and handed to the cache is a file texture like any
+// other: no copy once on the GPU, read again from the file for another context; a size that no
+// file load would allow is refused there too.
+TEST_F(GLES2RendererTest, PicturesDecodedAheadAreFileTextures) {
+    AutoreleasePool::Scope pool;
+    engine::testing::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writePngFile(testpics::marker(8, 8), dir.file("m.png"), error)) << error;
+    Texture2D* t = TextureCache::getInstance()->addDecodedFile(testpics::marker(8, 8), dir.file("m.png"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->sourceFile(), dir.file("m.png"));
+    EXPECT_FALSE(t->hasPixelsInMemory()) << "handed over while a renderer is at work, it went to the GPU at once";
+    EXPECT_EQ(TextureCache::getInstance()->addImage(dir.file("m.png")), t) << "cached under the file's name";
+    std::unique_ptr<Renderer> second = createOffscreenRenderer(kSize, kSize, error);
+    ASSERT_NE(second, nullptr) << error;
+    FrameSetup setup;
+    setup.viewportWidth = setup.viewportHeight = kSize;
+    setup.designSize = setup.frameSize = Size(kSize, kSize);
+    second->beginFrame(setup);
+    Vertex v[4];
+    quad(v, Rect(0, 0, 64, 128), Color4B());
+    second->drawQuads(t, v, 1, BlendFunc::kAlphaPremultiplied, ProgramKind::PositionTextureColor, nullptr);
+    second->endFrame();
+    Image img;
+    ASSERT_TRUE(second->readPixels(img.rgba, img.width, img.height));
+    EXPECT_EQ(golden::pixelAt(img, 16, 16), Color4B(220, 0, 0, 255));
+    EXPECT_FALSE(t->hasPixelsInMemory());
+
+    Image huge;
+    huge.width = 20000;
+    huge.height = 4;
+    engine::testing::LogCapture log("texture", LogLevel::Error);
+    EXPECT_EQ(TextureCache::getInstance()->addDecodedFile(huge, dir.file("huge.png")), nullptr);
+    EXPECT_TRUE(TextureCache::getInstance()->wasRefused(dir.file("huge.png")));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 // The file changed under a texture whose copy was dropped: said, and the texture draws empty.
 TEST_F(GLES2RendererTest, AFileThatNoLongerGivesThePictureIsReported) {
     AutoreleasePool::Scope pool;

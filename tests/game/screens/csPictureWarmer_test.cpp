@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "ScreenFixture.h"
 #include "engine/render/ResourceFiles.h"
@@ -26,6 +28,21 @@ TEST_F(csPictureWarmerTest, TheMenuDecodesWhatTheMapNeedsSoTheMapDecodesNothing)
     open(&csMap::__scene1);
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_EQ(cache->count(), warmed) << "the map, its numbers and the status bar found their pictures cached";
+}
+
+// The menu hands the pictures over by itself once they are decoded (they are not held decoded
+// while it shows), as textures of their files.
+TEST_F(csPictureWarmerTest, TheMenuHandsThePicturesOverAsSoonAsTheyAreDecoded) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    open(&csMain::__scene1);
+    for (int i = 0; i < 600 && csPictureWarmer::busy(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(csPictureWarmer::busy()) << "still held after 600 frames of the menu";
+    engine::Texture2D* map = cache->getTextureForKey("map.png");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->sourceFile(), engine::resolveResourcePath("map.png"));
 }
 
 TEST_F(csPictureWarmerTest, MissingAndCachedPicturesAreLeftAlone) {
