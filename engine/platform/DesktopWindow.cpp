@@ -144,13 +144,10 @@ bool DesktopWindow::writePlacement(const std::string& path, const Placement& p) 
     std::ostringstream text;
     text << "x=" << p.x << "\ny=" << p.y << "\nwidth=" << p.width << "\nheight=" << p.height
          << "\nmaximised=" << (p.maximised ? 1 : 0) << "\n";
-    // Written aside and renamed, so that a crash while writing leaves the last good file.
-    const std::string temp = path + ".new";
-    {
-        std::ofstream f(temp, std::ios::trunc);
-        if (!(f << text.str())) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    // Written aside and renamed, so that a crash while writing leaves the last good file; like
+    // everything in the data folder it is the player's alone (0600).
+    const std::string body = text.str();
+    return FileUtils::writeFile(path, body.data(), body.size()) == FileStatus::Ok;
 }
 
 namespace {

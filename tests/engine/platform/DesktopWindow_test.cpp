@@ -286,6 +286,9 @@ TEST_F(DesktopPlacement, TheWindowOpensWhereAndAsLargeAsItWasLeft) {
     EXPECT_EQ(kept.y, moved.y);
     EXPECT_EQ(kept.width, moved.width);
     EXPECT_EQ(kept.height, moved.height);
+    // Where a player was is theirs alone, like everything else in the data folder.
+    const auto mode = std::filesystem::status(DesktopWindow::placementFile()).permissions();
+    EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     Opened next = runOnce({});
     EXPECT_EQ(next.width, 420);
