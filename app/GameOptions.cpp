@@ -44,23 +44,26 @@ bool parseSet(GameOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
-bool parseBoard(GameOptions& o, const std::string& v, std::string& error) {
+// The value of switch `name` as a whole number from `low` to `high` into `out`; `what` names it in
+// the error.
+bool parseWhole(const char* name, const char* what, long long low, long long high, const std::string& v, int& out,
+                std::string& error) {
     long long n = 0;
-    if (!engine::parseIntStrict(v, n) || n < 1 || n > 200) {
-        error = "--board: LEVEL must be a whole number from 1 to 200, not '" + v + "'";
+    if (!engine::parseIntStrict(v, n) || n < low || n > high) {
+        error = std::string(name) + ": " + what + " must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not '" + v + "'";
         return false;
     }
-    o.boardLevel = static_cast<int>(n);
+    out = static_cast<int>(n);
     return true;
 }
 
+bool parseBoard(GameOptions& o, const std::string& v, std::string& error) {
+    return parseWhole("--board", "LEVEL", 1, 200, v, o.boardLevel, error);
+}
+
 bool parseMoves(GameOptions& o, const std::string& v, std::string& error) {
-    long long n = 0;
-    if (!engine::parseIntStrict(v, n) || n < 0 || n > 1000000) {
-        error = "--moves: K must be a whole number from 0 to 1000000, not '" + v + "'";
-        return false;
-    }
-    o.boardMoves = static_cast<int>(n);
+    if (!parseWhole("--moves", "K", 0, 1000000, v, o.boardMoves, error)) return false;
     o.boardBotSwitch = true;
     return true;
 }
@@ -77,33 +80,15 @@ bool parseBot(GameOptions& o, const std::string& v, std::string& error) {
 
 // A level as the map shows it.
 bool parseLevel(const char* name, const std::string& v, int& out, std::string& error) {
-    long long n = 0;
-    if (!engine::parseIntStrict(v, n) || n < 1 || n > 200) {
-        error = std::string(name) + ": LEVEL must be a whole number from 1 to 200, not '" + v + "'";
-        return false;
-    }
-    out = static_cast<int>(n);
-    return true;
+    return parseWhole(name, "LEVEL", 1, 200, v, out, error);
 }
 
 bool parseBudget(GameOptions& o, const std::string& v, std::string& error) {
-    long long n = 0;
-    if (!engine::parseIntStrict(v, n) || n < 1 || n > 250) {
-        error = "--budget: N must be a whole number from 1 to 250, not '" + v + "'";
-        return false;
-    }
-    o.budget = static_cast<int>(n);
-    return true;
+    return parseWhole("--budget", "N", 1, 250, v, o.budget, error);
 }
 
 bool parseSoak(GameOptions& o, const std::string& v, std::string& error) {
-    long long n = 0;
-    if (!engine::parseIntStrict(v, n) || n < 1 || n > 604800) {
-        error = "--soak: SECONDS must be a whole number from 1 to 604800, not '" + v + "'";
-        return false;
-    }
-    o.soakSeconds = static_cast<int>(n);
-    return true;
+    return parseWhole("--soak", "SECONDS", 1, 604800, v, o.soakSeconds, error);
 }
 
 using M = GameOptions::Mode;

@@ -96,14 +96,25 @@ int runBerrywick(const engine::LaunchOptions& options, const GameOptions& game, 
     return code;
 }
 
+namespace {
+
+// A bot's headless run: prepared as a game run; without --data-dir the record and the move
+// history stay in memory. False, having said why, when the game's resources are missing.
+bool prepareHeadlessRun(engine::LaunchOptions& options, const GameOptions& game, FILE* err) {
+    options.headless = true;
+    prepareRun(options, game);
+    if (!resourcesPresent(err)) return false;
+    if (options.dataDir.empty())
+        engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
+    return true;
+}
+
+}  // namespace
+
 int playOneLevel(const engine::LaunchOptions& launch, const GameOptions& game, const csPlayOptions& play,
                  csPlayOutcome& outcome, FILE* err) {
     engine::LaunchOptions options = launch;
-    options.headless = true;
-    prepareRun(options, game);
-    if (!resourcesPresent(err)) return 2;
-    if (options.dataDir.empty())
-        engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
+    if (!prepareHeadlessRun(options, game, err)) return 2;
     int code;
     {
         if (!play.fromMenu) csPlayHarness::prepareLevelStart(play.level);
@@ -141,11 +152,7 @@ int runPlayLevel(const engine::LaunchOptions& options, const GameOptions& game, 
 
 int runSoak(const engine::LaunchOptions& launch, const GameOptions& game, FILE* out, FILE* err) {
     engine::LaunchOptions options = launch;
-    options.headless = true;
-    prepareRun(options, game);
-    if (!resourcesPresent(err)) return 2;
-    if (options.dataDir.empty())
-        engine::UserDefault::getInstance()->setStore(std::make_unique<engine::MemoryKeyValueStore>());
+    if (!prepareHeadlessRun(options, game, err)) return 2;
     csSoakOptions soak;
     soak.seconds = game.soakSeconds;
     soak.hasSeed = options.hasSeed;

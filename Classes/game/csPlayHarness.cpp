@@ -300,6 +300,40 @@ void playStep(Player& player, csGame& game, csPlayOptions::Bot bot, std::mt19937
     player.wait(1);
 }
 
+// Sets the driver up and launches the application; false, having said why, when either fails.
+// The caller holds the run's stop signals around the launch.
+bool setUpDriver(engine::HeadlessDriver& driver, FILE* err) {
+    std::string error;
+    if (driver.setUp(error)) return true;
+    std::fprintf(err, "%s\n", error.c_str());
+    return false;
+}
+
+bool launched(engine::Application& app, FILE* err) {
+    if (app.applicationDidFinishLaunching()) return true;
+    std::fprintf(err, "the application did not start\n");
+    return false;
+}
+
+// Waits up to `patience` frames for the pre-level panel (the map opens it on arrival, or after
+// the unlock's blinking when a level was just opened).
+void awaitPanel(Player& player, int patience) {
+    const int until = player.frames() + patience;
+    while (!csPlay::oncep && player.frames() < until) player.wait(1);
+}
+
+// Waits for the pre-level panel, lets it slide in and taps its play button; false when no
+// panel came.
+bool startFromPanel(Player& player, int patience) {
+    awaitPanel(player, patience);
+    engine::Node* play =
+        csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
+    if (!play) return false;
+    player.wait(kPanelSettle);
+    player.tap(worldPos(play));
+    return true;
+}
+
 }  // namespace
 
 std::string csPlayHarness::json(const csPlayOutcome& o) {
@@ -332,37 +366,16 @@ std::string csPlayHarness::text(const csPlayOutcome& o) {
 int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app, const csPlayOptions& o,
                         csPlayOutcome& outcome, FILE* err) {
     outcome = csPlayOutcome();
-    std::string error;
-    if (!driver.setUp(error)) {
-        std::fprintf(err, "%s\n", error.c_str());
-        return 2;
-    }
+    if (!setUpDriver(driver, err)) return 2;
     // SIGTERM and SIGINT end the level's run between frames, saved like a normal end.
     engine::StopSignals::Scope stopSignals;
-    if (!app.applicationDidFinishLaunching()) {
-        std::fprintf(err, "the application did not start\n");
-        return 2;
-    }
+    if (!launched(app, err)) return 2;
     driver.frame();
     Player player(driver, o.keepScript);
     std::mt19937_64 pick(o.hasSeed ? o.seed : static_cast<uint64_t>(zu_now()));
 
-    // The pre-level panel: wait for it (the map opens it on arrival, or after the unlock's
-    // blinking when a level was just opened) and for it to slide in.
-    auto awaitPanel = [&player]() {
-        const int until = player.frames() + 150;
-        while (!csPlay::oncep && player.frames() < until) player.wait(1);
-    };
-    // Then tap its play button.
-    auto startLevel = [&player, &awaitPanel]() {
-        awaitPanel();
-        engine::Node* play =
-            csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
-        if (!play) return false;
-        player.wait(kPanelSettle);
-        player.tap(worldPos(play));
-        return true;
-    };
+    constexpr int kPanelPatience = 150;
+    auto startLevel = [&player] { return startFromPanel(player, kPanelPatience); };
     if (o.fromMenu && !reachFromMenu(player, o.level, err)) return 2;
     if (!startLevel()) {
         std::fprintf(err, "the pre-level panel did not open\n");
@@ -401,7 +414,7 @@ int csPlayHarness::play(engine::HeadlessDriver& driver, engine::Application& app
                 const bool panelComes = chosen == csOver::tagNext || chosen == csOver::tagSkip;
                 if (choice >= o.resultChoices.size() || o.resultChoices[choice] != choicePlay) {
                     if (panelComes) {
-                        awaitPanel();
+                        awaitPanel(player, kPanelPatience);
                         player.wait(kPanelSettle);
                     }
                     break;
@@ -464,16 +477,9 @@ int csPlayHarness::soak(engine::HeadlessDriver& driver, engine::Application& app
                         csSoakReport& report, FILE* err) {
     using Wall = std::chrono::steady_clock;
     report = csSoakReport();
-    std::string error;
-    if (!driver.setUp(error)) {
-        std::fprintf(err, "%s\n", error.c_str());
-        return 2;
-    }
+    if (!setUpDriver(driver, err)) return 2;
     engine::StopSignals::Scope stopSignals;
-    if (!app.applicationDidFinishLaunching()) {
-        std::fprintf(err, "the application did not start\n");
-        return 2;
-    }
+    if (!launched(app, err)) return 2;
     // A player who has reached every level: any level can be picked, and the map holds the same
     // from the first level on (each level reached adds its button and stars to it).
     PageData::shareDatac()->levelReached = csGD::maxLevel;
@@ -486,16 +492,7 @@ int csPlayHarness::soak(engine::HeadlessDriver& driver, engine::Application& app
     int level = static_cast<int>(share_sgd()->level) + 1;
     const int step = 53;
 
-    auto startLevel = [&player]() {
-        const int until = player.frames() + 120;
-        while (!csPlay::oncep && player.frames() < until) player.wait(1);
-        engine::Node* play =
-            csPlay::oncep && csPlay::oncep->content ? csPlay::oncep->content->getChildByName("play") : nullptr;
-        if (!play) return false;
-        player.wait(kPanelSettle);
-        player.tap(worldPos(play));
-        return true;
-    };
+    auto startLevel = [&player] { return startFromPanel(player, 120); };
     auto sample = [&] {
         csSoakSample s;
         s.seconds = elapsed();
